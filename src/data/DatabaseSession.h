@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Dataset.h"
+#include "Schema.h"
+
+#include <QVariant>
+#include <QVector>
+#include <utility>
+#include <vector>
+
+// One open database: what the table routines need of an engine. Everything
+// particular to one engine lives in its implementation (SqliteSession).
+// Every method throws DatabaseError.
+class DatabaseSession {
+public:
+    virtual ~DatabaseSession() = default;
+
+    // All rows of the table, fields in schema order, values typed as Dataset holds them.
+    virtual std::vector<QVector<QVariant>> readTable(const TableDef& table) = 0;
+
+    // Writes the held edits in one transaction, all or nothing. An update or
+    // delete that touches no row is a Conflict. Returns the keys the database
+    // assigned to inserted rows.
+    virtual std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
+        const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) = 0;
+};

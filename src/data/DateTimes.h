@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Date and time helpers shared by storage, display and the warning lists.
+namespace DateTimes {
+
+// The value an empty date reads as: 30.12.1899 00:00.
+QDateTime zeroDate();
+
+// Stored form in the database file: "yyyy-MM-dd HH:mm:ss.zzz", local time.
+QString toStorage(const QDateTime& value);
+QDateTime fromStorage(const QString& text);
+
+// The system's short date format followed by its long time format; empty for an empty value.
+QString toDisplayText(const QDateTime& value);
+
+// Local now, to the millisecond.
+QDateTime now();
+
+} // namespace DateTimes

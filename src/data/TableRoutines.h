@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Dataset;
+class Connection;
+struct Ports;
+
+// The shared load and write routines. Each reports its own failures to the
+// user through the Messages port; callers never act on the result.
+
+// Loads the table whole, with the connection closed afterwards. When the
+// database cannot be opened: "Cannot access database!", the application is
+// ended through the AppControl port, and ApplicationEnded is thrown so that
+// no later step of the caller runs.
+void OpenTable(Dataset& table, Connection& connection, const Ports& ports);
+
+// Result codes of ApplyTableChanges.
+enum ApplyResult : int {
+    ApplyOk = 0,
+    ApplyDuplicate = -1,
+    ApplyRowGone = -2,
+    ApplyRowChanged = -3,
+    ApplyOtherFailure = -4,
+};
+
+// Writes the table's held edits in one batch and reports any failure.
+int ApplyTableChanges(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports);
+
+// "Last change: " + Korisnik + ", " + Vrijeme of the current row.
+QString LastChangeText(const Dataset& table);

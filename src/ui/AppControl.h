@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdexcept>
+
+// Ends the application. The real implementation never returns; a test
+// implementation records the request and returns, after which the caller
+// throws ApplicationEnded so that none of its later steps run.
+class AppControl {
+public:
+    virtual ~AppControl() = default;
+    virtual void endApplication() = 0;
+};
+
+class ApplicationEnded : public std::runtime_error {
+public:
+    ApplicationEnded() : std::runtime_error("The application has ended.") {}
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// How logic talks to the user. Windows pass QtMessages; tests pass a recorder.
+class Messages {
+public:
+    virtual ~Messages() = default;
+    virtual void error(const QString& text, const QString& title) = 0;
+    virtual void warning(const QString& text, const QString& title) = 0;
+    virtual void information(const QString& text, const QString& title) = 0;
+    // Yes/No question with the warning icon; No is the default answer.
+    virtual bool confirm(const QString& text, const QString& title) = 0;
+};

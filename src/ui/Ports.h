@@ -1,0 +1,14 @@
+#pragma once
+
+class Messages;
+class Desktop;
+class Pause;
+class AppControl;
+
+// The platform services that logic reaches through interfaces.
+struct Ports {
+    Messages* messages = nullptr;
+    Desktop* desktop = nullptr;
+    Pause* pause = nullptr;
+    AppControl* app = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "QtAppControl.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void QtAppControl::endApplication()
+{
+    std::fflush(nullptr);
+    std::exit(EXIT_FAILURE);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Desktop.h"
+
+class QtDesktop : public Desktop {
+public:
+    void openDocument(const QString& path) override;
+    void openAddress(const QString& url) override;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "AppControl.h"
+#include "Desktop.h"
+#include "Messages.h"
+#include "Pause.h"
+#include "Ports.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A message as the user would have seen it.
+struct ShownMessage {
+    enum class Kind { Error, Warning, Information, Question } kind;
+    QString text;
+    QString title;
+};
+
+// Keeps every message; answers questions from a script (default: No).
+class RecordingMessages : public Messages {
+public:
+    void error(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Error, text, title}); }
+    void warning(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Warning, text, title}); }
+    void information(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Information, text, title}); }
+    bool confirm(const QString& text, const QString& title) override
+    {
+        shown.append({ShownMessage::Kind::Question, text, title});
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const ShownMessage& m : shown)
+            out << m.text;
+        return out;
+    }
+    QList<ShownMessage> shown;
+    QList<bool> answers;
+};
+
+class RecordingDesktop : public Desktop {
+public:
+    void openDocument(const QString& path) override { documents << path; }
+    void openAddress(const QString& url) override { addresses << url; }
+    QStringList documents;
+    QStringList addresses;
+};
+
+class RecordingPause : public Pause {
+public:
+    void wait(int milliseconds) override { waits << milliseconds; }
+    QList<int> waits;
+};
+
+class RecordingAppControl : public AppControl {
+public:
+    void endApplication() override { ++endRequests; }
+    int endRequests = 0;
+};
+
+// All four recorders, ready to hand to logic as Ports.
+struct TestPorts {
+    RecordingMessages messages;
+    RecordingDesktop desktop;
+    RecordingPause pause;
+    RecordingAppControl app;
+    Ports ports() { return Ports{&messages, &desktop, &pause, &app}; }
+};
