@@ -131,6 +131,8 @@ public:
     void post();   // fires beforePost (may throw) and afterPost
     void cancel();
     void remove(); // delete the current row: beforeDelete, afterDelete
+    // Ends an edit before a move or a write: posts the row if it was changed, else cancels it.
+    void checkBrowseMode();
 
     // --- held edits ----------------------------------------------------------
     bool hasHeldEdits() const;
@@ -190,8 +192,6 @@ signals:
 private:
     friend class Record;
     const QVector<QVariant>& currentValues() const;
-    QVariant readValue(const QVector<QVariant>& values, int field) const;
-    void checkBrowseMode();
     void startNew(bool atEnd);
     void rebuildVisible(const DatasetRow* keepCurrent);
     bool lessThan(const DatasetRow* a, const DatasetRow* b) const;
@@ -199,6 +199,9 @@ private:
     void sortRows();
     bool passesFilter(const DatasetRow* row) const;
     void masterMoved();
+    void followDetails();
+    DatasetRow* currentRow() const;
+    int typeOf(int field) const;
     void announceReset();
     void announceMove();
     void announceRow(int visibleRow);
@@ -223,6 +226,8 @@ private:
     Dataset* m_master = nullptr;
     int m_linkField = -1;
     int m_masterField = -1;
+    std::vector<Dataset*> m_details;
+    int m_insertAt = 0;
     int m_disableCount = 0;
     bool m_pendingReset = false;
 };

@@ -1,0 +1,855 @@
+#include "Dataset.h"
+
+#include "DateTimes.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QCollator& textCollator()
+{
+    // Text sort orders follow the user's locale and ignore case (Č after C, not after Z).
+    static QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator;
+}
+
+QString upper(const QString& text)
+{
+    static const QLocale locale;
+    return locale.toUpper(text);
+}
+
+[[noreturn]] void badValue(const QVariant& value, const FieldDef& field, const char* kind)
+{
+    throw std::invalid_argument(
+        QStringLiteral("'%1' is not a valid %2 value for field %3").arg(value.toString(), QLatin1String(kind), field.name).toStdString());
+}
+
+// Brings a value to the form the dataset holds for the field's type.
+QVariant normalise(const QVariant& value, const FieldDef& field)
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (isText && value.toString().isEmpty() && field.type != FieldType::Text)
+        return QVariant();
+    switch (field.type) {
+    case FieldType::Text:
+        return value.toString();
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        bool ok = false;
+        const qlonglong n = isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+            badValue(value, field, "integer");
+        return int(n);
+    }
+    case FieldType::Float: {
+        bool ok = false;
+        double d = isText ? QLocale().toDouble(value.toString().trimmed(), &ok) : value.toDouble(&ok);
+        if (!ok && isText)
+            d = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            badValue(value, field, "floating point");
+        return d;
+    }
+    case FieldType::Money: {
+        if (isText) {
+            const auto m = Money::parse(value.toString());
+            if (!m)
+                badValue(value, field, "amount");
+            return qlonglong(m->units());
+        }
+        bool ok = false;
+        const qlonglong units = value.toLongLong(&ok);
+        if (!ok)
+            badValue(value, field, "amount");
+        return units;
+    }
+    case FieldType::DateTime: {
+        if (value.typeId() == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        QDateTime dt = isText ? DateTimes::fromStorage(value.toString()) : value.toDateTime();
+        if (!dt.isValid())
+            badValue(value, field, "date");
+        return dt;
+    }
+    case FieldType::Boolean:
+        return value.toBool();
+    case FieldType::Blob:
+        return value.toByteArray();
+    }
+    return value;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Record
+
+QVariant Record::value(const QString& field) const { return m_values.at(m_dataset.fieldIndex(field)); }
+QString Record::text(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        return QString();
+    switch (m_dataset.table().fields.at(m_dataset.fieldIndex(field)).type) {
+    case FieldType::Money:
+        return Money::fromUnits(v.toLongLong()).toDisplayString();
+    case FieldType::DateTime:
+        return DateTimes::toDisplayText(v.toDateTime());
+    case FieldType::Float:
+        return QLocale().toString(v.toDouble(), 'g', 15);
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+qint32 Record::integer(const QString& field) const { return value(field).toInt(); }
+double Record::real(const QString& field) const { return value(field).toDouble(); }
+Money Record::money(const QString& field) const { return Money::fromUnits(value(field).toLongLong()); }
+QDateTime Record::dateTime(const QString& field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? DateTimes::zeroDate() : v.toDateTime();
+}
+bool Record::boolean(const QString& field) const { return value(field).toBool(); }
+QByteArray Record::bytes(const QString& field) const { return value(field).toByteArray(); }
+bool Record::isNull(const QString& field) const { return value(field).isNull(); }
+
+// ---------------------------------------------------------------- Dataset
+
+Dataset::Dataset(const TableDef& table, QObject* parent)
+    : QObject(parent)
+    , m_table(table)
+{
+    setObjectName(table.objectName);
+    for (int i = 0; i < m_table.fields.size(); ++i)
+        m_fieldIndex.insert(m_table.fields[i].name, i);
+    for (const QString& f : m_table.sortOrder)
+        m_sortFields.append(fieldIndex(f));
+}
+
+Dataset::~Dataset()
+{
+    if (m_master) {
+        auto& d = m_master->m_details;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    for (Dataset* detail : m_details)
+        detail->m_master = nullptr;
+}
+
+int Dataset::fieldIndex(const QString& field) const
+{
+    const auto it = m_fieldIndex.constFind(field);
+    if (it == m_fieldIndex.constEnd())
+        throw std::invalid_argument(("Field '" + field + "' not found in " + m_table.objectName).toStdString());
+    return it.value();
+}
+
+int Dataset::typeOf(int field) const { return int(m_table.fields.at(field).type); }
+
+// ---------------------------------------------------------------- open, close
+
+void Dataset::close()
+{
+    m_rows.clear();
+    m_deleted.clear();
+    m_visible.clear();
+    m_newRow.reset();
+    m_buffer.clear();
+    m_bufferModified = false;
+    m_pos = -1;
+    m_eof = m_bof = true;
+    setState(State::Inactive);
+    announceReset();
+    followDetails();
+}
+
+void Dataset::loadRows(std::vector<QVector<QVariant>> rows)
+{
+    m_rows.clear();
+    m_deleted.clear();
+    m_newRow.reset();
+    m_buffer.clear();
+    m_bufferModified = false;
+    m_rows.reserve(rows.size());
+    for (auto& values : rows) {
+        auto row = std::make_unique<DatasetRow>();
+        row->original = values;
+        row->values = std::move(values);
+        m_rows.push_back(std::move(row));
+    }
+    sortRows();
+    m_state = State::Browse;
+    rebuildVisible(nullptr);
+    emit stateChanged();
+    announceReset();
+    followDetails();
+}
+
+// ---------------------------------------------------------------- ordering
+
+int Dataset::compareValues(int field, const QVariant& a, const QVariant& b) const
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull()); // empty values sort first
+    switch (m_table.fields.at(field).type) {
+    case FieldType::Text:
+        return textCollator().compare(a.toString(), b.toString());
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Boolean: {
+        const int x = a.toInt(), y = b.toInt();
+        return (x > y) - (x < y);
+    }
+    case FieldType::Money: {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return (x > y) - (x < y);
+    }
+    case FieldType::Float: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return (x > y) - (x < y);
+    }
+    case FieldType::DateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return (x > y) - (x < y);
+    }
+    case FieldType::Blob:
+        return 0;
+    }
+    return 0;
+}
+
+bool Dataset::lessThan(const DatasetRow* a, const DatasetRow* b) const
+{
+    for (int f : m_sortFields) {
+        const int c = compareValues(f, a->values.at(f), b->values.at(f));
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+void Dataset::sortRows()
+{
+    if (m_sortFields.isEmpty())
+        return; // rows stay in the order the database returned them
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const auto& a, const auto& b) { return lessThan(a.get(), b.get()); });
+}
+
+bool Dataset::passesFilter(const DatasetRow* row) const
+{
+    if (!m_filtered || !filterRecord)
+        return true;
+    return filterRecord(Record(*this, row->values));
+}
+
+void Dataset::rebuildVisible(const DatasetRow* keepCurrent)
+{
+    m_visible.clear();
+    auto begin = m_rows.begin();
+    auto end = m_rows.end();
+    if (m_master) {
+        const DatasetRow* masterRow = m_master->m_state == State::Inactive ? nullptr : m_master->currentRow();
+        if (!masterRow || m_master->m_state == State::Insert) {
+            begin = end;
+        } else {
+            // Rows are sorted by the link field first: the followed rows are one range.
+            const QVariant key = masterRow->values.at(m_masterField);
+            if (key.isNull()) {
+                begin = end;
+            } else {
+                const int link = m_linkField;
+                begin = std::lower_bound(m_rows.begin(), m_rows.end(), key, [this, link](const auto& row, const QVariant& k) {
+                    return compareValues(link, row->values.at(link), k) < 0;
+                });
+                end = std::upper_bound(begin, m_rows.end(), key, [this, link](const QVariant& k, const auto& row) {
+                    return compareValues(link, k, row->values.at(link)) < 0;
+                });
+            }
+        }
+    }
+    m_visible.reserve(size_t(end - begin));
+    for (auto it = begin; it != end; ++it)
+        if (passesFilter(it->get()))
+            m_visible.push_back(it->get());
+
+    m_pos = m_visible.empty() ? -1 : 0;
+    if (keepCurrent) {
+        const auto found = std::find(m_visible.begin(), m_visible.end(), keepCurrent);
+        if (found != m_visible.end())
+            m_pos = int(found - m_visible.begin());
+    }
+    m_bof = true;
+    m_eof = m_visible.empty();
+}
+
+// ---------------------------------------------------------------- navigation
+
+DatasetRow* Dataset::currentRow() const
+{
+    if (m_state == State::Insert)
+        return m_newRow.get();
+    if (m_pos < 0 || m_pos >= int(m_visible.size()))
+        return nullptr;
+    return m_visible[size_t(m_pos)];
+}
+
+int Dataset::recordCount() const { return int(m_visible.size()); }
+
+void Dataset::first()
+{
+    checkBrowseMode();
+    const int old = m_pos;
+    m_pos = m_visible.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visible.empty();
+    if (old != m_pos)
+        announceMove();
+}
+
+void Dataset::last()
+{
+    checkBrowseMode();
+    const int old = m_pos;
+    m_pos = int(m_visible.size()) - 1;
+    m_eof = true;
+    m_bof = m_visible.empty();
+    if (old != m_pos)
+        announceMove();
+}
+
+void Dataset::next()
+{
+    checkBrowseMode();
+    if (m_pos + 1 < int(m_visible.size())) {
+        ++m_pos;
+        m_bof = false;
+        m_eof = false;
+        announceMove();
+    } else {
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    checkBrowseMode();
+    if (m_pos > 0) {
+        --m_pos;
+        m_bof = false;
+        m_eof = false;
+        announceMove();
+    } else {
+        m_bof = true;
+    }
+}
+
+void Dataset::moveTo(int visibleRow)
+{
+    if (m_state == State::Insert && visibleRow == m_insertAt)
+        return;
+    checkBrowseMode();
+    if (visibleRow < 0 || visibleRow >= int(m_visible.size()) || visibleRow == m_pos)
+        return;
+    m_pos = visibleRow;
+    m_bof = m_eof = false;
+    announceMove();
+}
+
+bool Dataset::locate(const QString& field, const QVariant& value)
+{
+    checkBrowseMode();
+    const int f = fieldIndex(field);
+    const bool isText = m_table.fields.at(f).type == FieldType::Text;
+    const QString wanted = isText ? upper(value.toString()) : QString();
+    QVariant typed;
+    if (!isText) {
+        try {
+            typed = normalise(value, m_table.fields.at(f));
+        } catch (const std::invalid_argument&) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < m_visible.size(); ++i) {
+        const QVariant& v = m_visible[i]->values.at(f);
+        const bool equal = isText ? upper(v.toString()) == wanted
+                                  : (v.isNull() == typed.isNull() && compareValues(f, v, typed) == 0);
+        if (equal) {
+            if (int(i) != m_pos) {
+                m_pos = int(i);
+                m_bof = m_eof = false;
+                announceMove();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- field access
+
+const QVector<QVariant>& Dataset::currentValues() const
+{
+    if (isEditing())
+        return m_buffer;
+    const DatasetRow* row = currentRow();
+    if (!row)
+        throw std::runtime_error(("Cannot read a field of an empty " + m_table.objectName).toStdString());
+    return row->values;
+}
+
+QVariant Dataset::value(int field) const
+{
+    if (!isEditing() && !currentRow())
+        return QVariant(); // an empty table reads as empty fields
+    return currentValues().at(field);
+}
+QVariant Dataset::value(const QString& field) const { return value(fieldIndex(field)); }
+
+namespace {
+// Holds the current values of an empty table as empty fields.
+const QVector<QVariant>& emptyValues(int count)
+{
+    static thread_local QVector<QVariant> empty;
+    if (empty.size() < count)
+        empty.resize(count);
+    return empty;
+}
+} // namespace
+
+Record Dataset::current() const
+{
+    if (!isEditing() && !currentRow())
+        return Record(*this, emptyValues(m_table.fields.size()));
+    return Record(*this, currentValues());
+}
+QString Dataset::text(const QString& field) const { return current().text(field); }
+qint32 Dataset::integer(const QString& field) const { return value(field).toInt(); }
+double Dataset::real(const QString& field) const { return value(field).toDouble(); }
+Money Dataset::money(const QString& field) const { return Money::fromUnits(value(field).toLongLong()); }
+QDateTime Dataset::dateTime(const QString& field) const { return current().dateTime(field); }
+bool Dataset::boolean(const QString& field) const { return value(field).toBool(); }
+QByteArray Dataset::bytes(const QString& field) const { return value(field).toByteArray(); }
+bool Dataset::isNull(const QString& field) const { return value(field).isNull(); }
+
+void Dataset::setValue(int field, const QVariant& value)
+{
+    requireEditing();
+    const FieldDef& def = m_table.fields.at(field);
+    if (def.type == FieldType::AutoInc)
+        throw std::logic_error(("Field '" + def.name + "' cannot be modified").toStdString());
+    QVariant v = normalise(value, def);
+    if (def.type == FieldType::Text && v.toString().size() > def.width)
+        throw std::invalid_argument(
+            QStringLiteral("Field '%1' takes at most %2 characters").arg(def.name).arg(def.width).toStdString());
+    if (m_buffer[field] == v && m_buffer[field].isNull() == v.isNull())
+        return;
+    m_buffer[field] = std::move(v);
+    m_bufferModified = true;
+    announceRow(m_state == State::Insert ? m_insertAt : m_pos);
+}
+void Dataset::setValue(const QString& field, const QVariant& value) { setValue(fieldIndex(field), value); }
+void Dataset::setText(const QString& field, const QString& value) { setValue(field, value); }
+void Dataset::setInteger(const QString& field, qint32 value) { setValue(field, value); }
+void Dataset::setReal(const QString& field, double value) { setValue(field, value); }
+void Dataset::setMoney(const QString& field, Money value) { setValue(field, qlonglong(value.units())); }
+void Dataset::setDateTime(const QString& field, const QDateTime& value) { setValue(field, value.isValid() ? QVariant(value) : QVariant()); }
+void Dataset::setBoolean(const QString& field, bool value) { setValue(field, value); }
+void Dataset::setBytes(const QString& field, const QByteArray& value) { setValue(field, value); }
+void Dataset::clearField(const QString& field) { setValue(field, QVariant()); }
+
+void Dataset::requireEditing() const
+{
+    if (!isEditing())
+        throw std::logic_error(("Dataset " + m_table.objectName + " is not in edit or insert mode").toStdString());
+}
+
+void Dataset::requireRow() const
+{
+    if (m_state == State::Inactive)
+        throw std::logic_error(("Cannot perform this operation on a closed dataset " + m_table.objectName).toStdString());
+    if (!currentRow())
+        throw std::runtime_error("Cannot perform this operation on an empty dataset");
+}
+
+// ---------------------------------------------------------------- visible rows
+
+int Dataset::visibleRowCount() const { return int(m_visible.size()) + (m_state == State::Insert ? 1 : 0); }
+
+QVariant Dataset::visibleValue(int visibleRow, int field) const
+{
+    if (m_state == State::Insert) {
+        if (visibleRow == m_insertAt)
+            return m_buffer.at(field);
+        if (visibleRow > m_insertAt)
+            --visibleRow;
+    } else if (m_state == State::Edit && visibleRow == m_pos) {
+        return m_buffer.at(field);
+    }
+    if (visibleRow < 0 || visibleRow >= int(m_visible.size()))
+        return QVariant();
+    return m_visible[size_t(visibleRow)]->values.at(field);
+}
+
+Record Dataset::visibleRecord(int visibleRow) const
+{
+    if ((m_state == State::Insert && visibleRow == m_insertAt) || (m_state == State::Edit && visibleRow == m_pos))
+        return Record(*this, m_buffer);
+    int i = visibleRow;
+    if (m_state == State::Insert && visibleRow > m_insertAt)
+        --i;
+    if (i < 0 || i >= int(m_visible.size()))
+        return Record(*this, emptyValues(m_table.fields.size()));
+    return Record(*this, m_visible[size_t(i)]->values);
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::edit()
+{
+    if (isEditing())
+        return;
+    requireRow();
+    m_buffer = currentRow()->values;
+    m_bufferModified = false;
+    setState(State::Edit);
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Dataset::append() { startNew(true); }
+void Dataset::insert() { startNew(false); }
+
+void Dataset::startNew(bool atEnd)
+{
+    if (m_state == State::Inactive)
+        throw std::logic_error(("Cannot insert into a closed dataset " + m_table.objectName).toStdString());
+    checkBrowseMode();
+    m_newRow = std::make_unique<DatasetRow>();
+    m_newRow->status = DatasetRow::Status::Inserted;
+    m_buffer = QVector<QVariant>(m_table.fields.size());
+    if (m_master && m_master->currentRow() && m_master->m_state != State::Insert)
+        m_buffer[m_linkField] = m_master->currentRow()->values.at(m_masterField);
+    m_bufferModified = false;
+    m_insertAt = atEnd || m_pos < 0 ? int(m_visible.size()) : m_pos;
+    m_pos = m_insertAt;
+    m_bof = m_eof = false;
+    m_state = State::Insert;
+    emit stateChanged();
+    announceReset();
+    if (onNewRecord) {
+        onNewRecord(*this);
+        // Values set by the new-record event do not count as the user's changes.
+        m_bufferModified = false;
+    }
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    DatasetRow* row = nullptr;
+    if (m_state == State::Edit) {
+        row = currentRow();
+        row->values = m_buffer;
+        if (row->status == DatasetRow::Status::Unchanged)
+            row->status = DatasetRow::Status::Modified;
+        // A changed sort field moves the row to its place.
+        auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+        std::unique_ptr<DatasetRow> owned = std::move(*it);
+        m_rows.erase(it);
+        auto place = m_sortFields.isEmpty() ? m_rows.end()
+                                            : std::upper_bound(m_rows.begin(), m_rows.end(), owned.get(),
+                                                               [this](const DatasetRow* a, const auto& b) { return lessThan(a, b.get()); });
+        m_rows.insert(place, std::move(owned));
+    } else {
+        m_newRow->values = m_buffer;
+        row = m_newRow.get();
+        auto place = m_sortFields.isEmpty() ? m_rows.end()
+                                            : std::upper_bound(m_rows.begin(), m_rows.end(), row,
+                                                               [this](const DatasetRow* a, const auto& b) { return lessThan(a, b.get()); });
+        m_rows.insert(place, std::move(m_newRow));
+    }
+    m_buffer.clear();
+    m_bufferModified = false;
+    m_state = State::Browse;
+    rebuildVisible(row);
+    emit stateChanged();
+    announceReset();
+    followDetails();
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    m_buffer.clear();
+    m_bufferModified = false;
+    m_newRow.reset();
+    m_state = State::Browse;
+    if (inserting) {
+        m_pos = std::min(m_insertAt, int(m_visible.size()) - 1);
+        m_bof = m_eof = m_visible.empty();
+    }
+    emit stateChanged();
+    announceReset();
+    followDetails();
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (m_bufferModified)
+        post();
+    else
+        cancel();
+}
+
+void Dataset::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    requireRow();
+    checkBrowseMode();
+    if (beforeDelete)
+        beforeDelete(*this);
+    DatasetRow* row = currentRow();
+    const int oldPos = m_pos;
+    auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+    std::unique_ptr<DatasetRow> owned = std::move(*it);
+    m_rows.erase(it);
+    if (owned->status != DatasetRow::Status::Inserted)
+        m_deleted.push_back(std::move(owned));
+    m_visible.erase(m_visible.begin() + oldPos);
+    // The neighbour that took the deleted row's place becomes current.
+    m_pos = m_visible.empty() ? -1 : std::min(oldPos, int(m_visible.size()) - 1);
+    m_bof = m_eof = m_visible.empty();
+    announceReset();
+    followDetails();
+    if (afterDelete)
+        afterDelete(*this);
+}
+
+// ---------------------------------------------------------------- held edits
+
+bool Dataset::hasHeldEdits() const
+{
+    if (!m_deleted.empty())
+        return true;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const auto& r) { return r->status != DatasetRow::Status::Unchanged; });
+}
+
+std::vector<Dataset::HeldEdit> Dataset::heldEdits() const
+{
+    std::vector<HeldEdit> edits;
+    for (const auto& row : m_deleted)
+        edits.push_back({HeldEdit::Kind::Delete, row.get()});
+    for (const auto& row : m_rows)
+        if (row->status == DatasetRow::Status::Modified)
+            edits.push_back({HeldEdit::Kind::Update, row.get()});
+    for (const auto& row : m_rows)
+        if (row->status == DatasetRow::Status::Inserted)
+            edits.push_back({HeldEdit::Kind::Insert, row.get()});
+    return edits;
+}
+
+void Dataset::acceptHeldEdits(const std::vector<std::pair<DatasetRow*, QVariant>>& assignedKeys)
+{
+    const int key = m_table.fields.size();
+    int keyField = -1;
+    for (int i = 0; i < key; ++i)
+        if (m_table.fields[i].type == FieldType::AutoInc)
+            keyField = i;
+    for (const auto& [row, value] : assignedKeys)
+        if (keyField >= 0)
+            row->values[keyField] = value;
+    for (auto& row : m_rows) {
+        row->status = DatasetRow::Status::Unchanged;
+        row->original = row->values;
+    }
+    m_deleted.clear();
+    // A new master row that just got its key is now followed by its details.
+    announceReset();
+    followDetails();
+}
+
+void Dataset::cancelCurrentHeldEdit()
+{
+    checkBrowseMode();
+    DatasetRow* row = currentRow();
+    if (!row || row->status == DatasetRow::Status::Unchanged)
+        return;
+    const int oldPos = m_pos;
+    if (row->status == DatasetRow::Status::Inserted) {
+        auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+        m_rows.erase(it);
+        rebuildVisible(nullptr);
+        if (!m_visible.empty())
+            m_pos = std::min(oldPos, int(m_visible.size()) - 1);
+    } else {
+        row->values = row->original;
+        row->status = DatasetRow::Status::Unchanged;
+        sortRows();
+        rebuildVisible(row);
+    }
+    announceReset();
+    followDetails();
+}
+
+void Dataset::cancelAllHeldEdits()
+{
+    if (isEditing())
+        cancel();
+    const DatasetRow* keep = currentRow();
+    std::erase_if(m_rows, [](const auto& r) { return r->status == DatasetRow::Status::Inserted; });
+    for (auto& row : m_rows) {
+        if (row->status == DatasetRow::Status::Modified) {
+            row->values = row->original;
+            row->status = DatasetRow::Status::Unchanged;
+        }
+    }
+    for (auto& row : m_deleted) {
+        row->values = row->original;
+        row->status = DatasetRow::Status::Unchanged;
+        m_rows.push_back(std::move(row));
+    }
+    m_deleted.clear();
+    sortRows();
+    const bool stillThere = std::any_of(m_rows.begin(), m_rows.end(), [keep](const auto& r) { return r.get() == keep; });
+    rebuildVisible(stillThere ? keep : nullptr);
+    announceReset();
+    followDetails();
+}
+
+// ---------------------------------------------------------------- filter
+
+void Dataset::setFiltered(bool on)
+{
+    checkBrowseMode();
+    m_filtered = on;
+    refilter();
+}
+
+void Dataset::refilter()
+{
+    checkBrowseMode();
+    if (m_state == State::Inactive)
+        return;
+    rebuildVisible(currentRow());
+    announceReset();
+    followDetails();
+}
+
+// ---------------------------------------------------------------- master-detail
+
+void Dataset::setMaster(Dataset* master, const QString& linkField, const QString& masterField)
+{
+    if (m_master) {
+        auto& d = m_master->m_details;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    m_master = master;
+    m_linkField = fieldIndex(linkField);
+    m_masterField = master ? master->fieldIndex(masterField) : -1;
+    if (m_sortFields.isEmpty() || m_sortFields.first() != m_linkField)
+        throw std::logic_error("A detail table must be sorted by its link field first");
+    if (master)
+        master->m_details.push_back(this);
+    if (m_state != State::Inactive)
+        masterMoved();
+}
+
+void Dataset::masterMoved()
+{
+    if (m_state == State::Inactive)
+        return;
+    checkBrowseMode();
+    rebuildVisible(nullptr);
+    announceReset();
+    followDetails();
+}
+
+void Dataset::followDetails()
+{
+    // Details follow the master at once, even while its controls are disabled:
+    // a scan over the vehicles reads each vehicle's rows as it passes.
+    for (Dataset* detail : m_details)
+        detail->masterMoved();
+}
+
+// ---------------------------------------------------------------- notification
+
+void Dataset::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void Dataset::announceReset()
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit rowsReset();
+    emit currentChanged();
+    emit dataChanged();
+}
+
+void Dataset::announceMove()
+{
+    followDetails();
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit currentChanged();
+    emit dataChanged();
+}
+
+void Dataset::announceRow(int visibleRow)
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit rowChanged(visibleRow);
+    emit dataChanged();
+}
+
+void Dataset::disableControls() { ++m_disableCount; }
+
+void Dataset::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_pendingReset) {
+        m_pendingReset = false;
+        emit rowsReset();
+        emit currentChanged();
+        emit dataChanged();
+    }
+}

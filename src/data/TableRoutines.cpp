@@ -1,0 +1,96 @@
+#include "TableRoutines.h"
+
+#include "AppControl.h"
+#include "Connection.h"
+#include "DatabaseError.h"
+#include "Dataset.h"
+#include "DateTimes.h"
+#include "Messages.h"
+#include "Ports.h"
+
+namespace {
+
+// Closes the connection however the routine is left.
+struct OpenConnection {
+    explicit OpenConnection(Connection& c) : connection(c) { connection.open(); }
+    ~OpenConnection() { connection.close(); }
+    Connection& connection;
+};
+
+} // namespace
+
+void OpenTable(Dataset& table, Connection& connection, const Ports& ports)
+{
+    table.close();
+    std::vector<QVector<QVariant>> rows;
+    try {
+        OpenConnection open(connection);
+        rows = connection.session().readTable(table.table());
+    } catch (const DatabaseError&) {
+        ports.messages->error(QStringLiteral("Cannot access database!"), QStringLiteral("Error"));
+        ports.app->endApplication();
+        throw ApplicationEnded();
+    }
+    table.loadRows(std::move(rows));
+}
+
+int ApplyTableChanges(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports)
+{
+    // A row still being edited joins the batch if it was changed; its events run.
+    table.checkBrowseMode();
+    const std::vector<Dataset::HeldEdit> edits = table.heldEdits();
+    if (edits.empty())
+        return ApplyOk;
+
+    QString rememberedKey;
+    try {
+        // A connection that cannot be opened for the write is not one of the
+        // failures below: it reaches the general error report, edits stay held.
+        try {
+            connection.open();
+        } catch (const DatabaseError& e) {
+            throw std::runtime_error(e.what());
+        }
+        struct CloseAfter {
+            Connection& c;
+            ~CloseAfter() { c.close(); }
+        } scope{connection};
+        const auto keys = connection.session().writeBatch(table.table(), edits);
+        table.acceptHeldEdits(keys);
+        return ApplyOk;
+    } catch (const DatabaseError& e) {
+        rememberedKey = table.text(keyField);
+        switch (e.kind()) {
+        case DatabaseError::Kind::Duplicate:
+            ports.messages->error(QStringLiteral("Duplicate values!\n\nThis record already exists!"), QStringLiteral("Error saving"));
+            table.cancelCurrentHeldEdit();
+            return ApplyDuplicate;
+        case DatabaseError::Kind::Conflict: {
+            OpenTable(table, connection, ports);
+            if (!table.locate(keyField, rememberedKey)) {
+                table.first();
+                ports.messages->error(QStringLiteral("Someone already modified this record!"), QStringLiteral("Error deleting record"));
+                return ApplyRowGone;
+            }
+            // The login log has no stamps; its own user and sign-in time stand in for them.
+            const TableDef& def = table.table();
+            const QString who = def.fieldIndex(QStringLiteral("Korisnik")) >= 0 ? QStringLiteral("Korisnik") : QStringLiteral("KorisnikX");
+            const QString when = def.fieldIndex(QStringLiteral("Vrijeme")) >= 0 ? QStringLiteral("Vrijeme") : QStringLiteral("Datum");
+            ports.messages->warning(QStringLiteral("Someone already modified this record:\n\nUser: ") + table.text(who)
+                                        + QStringLiteral("\tTime:\t") + DateTimes::toDisplayText(table.value(when).toDateTime())
+                                        + QStringLiteral("\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again."),
+                                    QStringLiteral("Error saving record!"));
+            return ApplyRowChanged;
+        }
+        default:
+            ports.messages->error(e.text(), QStringLiteral("Error"));
+            return ApplyOtherFailure;
+        }
+    }
+}
+
+QString LastChangeText(const Dataset& table)
+{
+    return QStringLiteral("Last change: ") + table.text(QStringLiteral("Korisnik")) + QStringLiteral(", ")
+        + DateTimes::toDisplayText(table.value(QStringLiteral("Vrijeme")).toDateTime());
+}
