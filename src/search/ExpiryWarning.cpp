@@ -1,0 +1,71 @@
+#include "ExpiryWarning.h"
+
+#include "ControlsBatch.h"
+#include "DateTimes.h"
+#include "Desktop.h"
+#include "TDM1.h"
+#include "WarningDocument.h"
+
+#include <stdexcept>
+
+QString expiryWindowCaption(WarningKind kind)
+{
+    switch (kind) {
+    case WarningKind::Insurance:
+        return QStringLiteral("Insurance policy expiration");
+    case WarningKind::FireExtinguisher:
+        return QStringLiteral("&Fire extinguisher expiration");
+    case WarningKind::MotTest:
+        return QStringLiteral("MOT test expiration");
+    case WarningKind::Maintenance:
+        break;
+    }
+    throw std::invalid_argument("Not an expiry kind");
+}
+
+bool runExpiryWarning(TDM1& dm, WarningKind kind, const QDate& first, const QDate& last)
+{
+    if (kind == WarningKind::Maintenance)
+        throw std::invalid_argument("Not an expiry kind");
+
+    const Ports& ports = dm.ports();
+    WarningDocument document;
+    if (!document.create(ports))
+        return false;
+    document.writeHeader(WarningDocument::intervalHeader(kind, first, last));
+
+    const QDateTime from(first, QTime(0, 0));
+    const QDateTime to(last, QTime(0, 0));
+    Dataset& vehicles = dm.TVozilo_Osnovno;
+    Dataset& motRecords = dm.TOsigPreg;
+    const QString dateField = kind == WarningKind::Insurance ? QStringLiteral("Osiguranje_Datum")
+                                                             : QStringLiteral("Vart_Aparat_Datum");
+    const QString motDateField = QStringLiteral("Datum");
+    {
+        ControlsBatch batch(dm);
+        for (vehicles.first(); !vehicles.eof(); vehicles.next()) {
+            QDateTime tested;
+            QDateTime motDate;
+            if (kind == WarningKind::MotTest) {
+                // The MOT records follow the vehicle in order of date: the last is the latest.
+                motRecords.last();
+                motDate = motRecords.isEmpty() ? DateTimes::zeroDate() : motRecords.dateTime(motDateField);
+                tested = motDate.addDays(365);
+            } else {
+                tested = vehicles.dateTime(dateField);
+            }
+            if (tested < from || to < tested)
+                continue;
+            QStringList details;
+            if (kind == WarningKind::MotTest)
+                details << WarningDocument::dateText(motDate);
+            details << WarningDocument::dateText(tested);
+            document.writeVehicle(vehicles, details);
+        }
+    }
+
+    if (!document.finish(ports))
+        return false;
+    ports.desktop->openDocument(WarningDocument::fileName());
+    return true;
+}
