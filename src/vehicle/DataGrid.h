@@ -1,0 +1,40 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include <QList>
+#include <QTableView>
+
+class Dataset;
+class DatasetTableModel;
+
+// A grid over one table object. The grid's cursor and the dataset's current
+// row are one: clicking a row moves the dataset, and any move of the dataset
+// (a navigator, a search) moves the grid. A marker column at the left shows
+// the current row and whether it is being edited (I) or inserted (*).
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent = nullptr);
+
+    // Binds the grid to a model; the grid does not take ownership.
+    void setDatasetModel(DatasetTableModel* model);
+    DatasetTableModel* datasetModel() const { return m_model; }
+
+    void setWholeRowSelection(bool on);
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    void setRowMarker(bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void followDataset(int row);
+    void moveDataset(const QModelIndex& current);
+
+    DatasetTableModel* m_model = nullptr;
+    bool m_readOnly = false;
+    bool m_following = false;
+};

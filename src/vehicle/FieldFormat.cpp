@@ -1,0 +1,165 @@
+#include "FieldFormat.h"
+
+#include "Money.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+namespace FieldFormat {
+
+namespace {
+
+QLocale plainNumbers(const QLocale& locale)
+{
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
+} // namespace
+
+QString datePattern(const QLocale& locale)
+{
+    QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return pattern;
+}
+
+QString dateText(const QDate& date, const QLocale& locale)
+{
+    return date.isValid() ? locale.toString(date, datePattern(locale)) : QString();
+}
+
+QDate parseDate(const QString& input, const QLocale& locale)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return {};
+    QDate d = locale.toDate(text, datePattern(locale));
+    if (d.isValid())
+        return d;
+    d = locale.toDate(text, locale.dateFormat(QLocale::ShortFormat));
+    if (d.isValid()) {
+        // A two-digit year is read as 1900 + yy by Qt; bring it into this century
+        // unless that would put it more than twenty years into the future.
+        if (d.year() < 1950 && !locale.dateFormat(QLocale::ShortFormat).contains(QLatin1String("yyyy")))
+            d = d.addYears(100);
+        return d;
+    }
+    d = QDate::fromString(text, Qt::ISODate);
+    return d;
+}
+
+QString displayText(const FieldDef& field, const QVariant& value, const QLocale& locale)
+{
+    if (value.isNull())
+        return {};
+    switch (field.type) {
+    case FieldType::Text:
+        return value.toString();
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return plainNumbers(locale).toString(value.toInt());
+    case FieldType::Float:
+        return plainNumbers(locale).toString(value.toDouble(), 'g', 15);
+    case FieldType::Money:
+        return Money::fromUnits(value.toLongLong()).toDisplayString(locale);
+    case FieldType::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return {};
+        if (dt.time() == QTime(0, 0))
+            return dateText(dt.date(), locale);
+        // The long time format without a time zone name: stored times are local.
+        QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+        timeFormat.remove(QLatin1Char('t'));
+        return dateText(dt.date(), locale) + QLatin1Char(' ') + locale.toString(dt.time(), timeFormat.trimmed());
+    }
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob:
+        return {};
+    }
+    return {};
+}
+
+QString editText(const FieldDef& field, const QVariant& value, const QLocale& locale)
+{
+    if (field.type == FieldType::DateTime && !value.isNull())
+        return dateText(value.toDateTime().date(), locale);
+    return displayText(field, value, locale);
+}
+
+std::optional<QVariant> parse(const FieldDef& field, const QString& text, const QVariant& previous,
+                              const QLocale& locale)
+{
+    if (field.type != FieldType::Text && text.trimmed().isEmpty())
+        return QVariant();
+    bool ok = false;
+    switch (field.type) {
+    case FieldType::Text:
+        if (text.isEmpty())
+            return QVariant();
+        if (field.width > 0 && text.size() > field.width)
+            return std::nullopt;
+        return QVariant(text);
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        const qlonglong v = locale.toLongLong(text.trimmed(), &ok);
+        if (!ok) {
+            const qlonglong c = QLocale::c().toLongLong(text.trimmed(), &ok);
+            if (!ok)
+                return std::nullopt;
+            if (c < std::numeric_limits<int>::min() || c > std::numeric_limits<int>::max())
+                return std::nullopt;
+            return QVariant(int(c));
+        }
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return QVariant(int(v));
+    }
+    case FieldType::Float: {
+        double v = locale.toDouble(text.trimmed(), &ok);
+        if (!ok)
+            v = QLocale::c().toDouble(text.trimmed(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return QVariant(v);
+    }
+    case FieldType::Money: {
+        const std::optional<Money> m = Money::parse(text.trimmed(), locale);
+        if (!m)
+            return std::nullopt;
+        return QVariant(qlonglong(m->units()));
+    }
+    case FieldType::DateTime: {
+        const QDate d = parseDate(text, locale);
+        if (!d.isValid())
+            return std::nullopt;
+        QTime t(0, 0);
+        if (!previous.isNull() && previous.toDateTime().isValid())
+            t = previous.toDateTime().time();
+        return QVariant(QDateTime(d, t));
+    }
+    case FieldType::Boolean: {
+        const QString t = text.trimmed().toLower();
+        if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("yes"))
+            return QVariant(true);
+        if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no"))
+            return QVariant(false);
+        return std::nullopt;
+    }
+    case FieldType::Blob:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool isEditable(const FieldDef& field)
+{
+    return field.type != FieldType::AutoInc && field.type != FieldType::Blob;
+}
+
+} // namespace FieldFormat
