@@ -23,4 +23,8 @@ public:
     // assigned to inserted rows.
     virtual std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
         const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) = 0;
+
+    // Adds many rows in one transaction, for tools that fill a new file.
+    // A given AutoInc value is kept; an empty one is assigned by the database.
+    virtual void insertRows(const TableDef& table, const std::vector<QVector<QVariant>>& rows) = 0;
 };

@@ -324,6 +324,37 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
     return keys;
 }
 
+void SqliteSession::insertRows(const TableDef& table, const std::vector<QVector<QVariant>>& rows)
+{
+    QStringList columns, marks;
+    for (const FieldDef& f : table.fields) {
+        columns << quoted(f.name);
+        marks << QStringLiteral("?");
+    }
+    const QByteArray sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table.name), columns.join(u','), marks.join(u',')).toUtf8();
+    exec("BEGIN IMMEDIATE");
+    try {
+        Statement s;
+        int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &s.stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+        for (const QVector<QVariant>& row : rows) {
+            sqlite3_reset(s.stmt);
+            for (int i = 0; i < table.fields.size(); ++i)
+                bindValue(s.stmt, i + 1, table.fields[i], row.at(i));
+            rc = sqlite3_step(s.stmt);
+            if (rc != SQLITE_DONE)
+                fail(rc);
+        }
+        exec("COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 QStringList SqliteSession::createStatements()
 {
     QStringList statements;

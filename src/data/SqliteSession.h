@@ -18,6 +18,7 @@ public:
     std::vector<QVector<QVariant>> readTable(const TableDef& table) override;
     std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
         const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) override;
+    void insertRows(const TableDef& table, const std::vector<QVector<QVariant>>& rows) override;
 
     static QStringList createStatements();
     static bool createFile(const QString& path, QString* error);

@@ -118,7 +118,8 @@ void TDM1::TKilometriBeforePost(Dataset& t)
     }
     // Extended precision, then two decimals with an exact half going to the even neighbour.
     const long double perHundred = litres / static_cast<long double>(total) * 100.0L;
-    const long double rounded = std::nearbyintl(perHundred * 100.0L) * 0.01L;
+    // Adding zero turns a negative zero (no fuel over a negative distance) into a plain zero.
+    const long double rounded = std::nearbyintl(perHundred * 100.0L) * 0.01L + 0.0L;
     t.setReal(QStringLiteral("Prosjek"), static_cast<double>(rounded));
 }
 

@@ -1,0 +1,101 @@
+#include "Dataset.h"
+#include "Money.h"
+#include "TDM1.h"
+#include "TableRoutines.h"
+#include "TestDatabase.h"
+#include "TestPorts.h"
+
+#include <QTest>
+
+class tst_Money : public QObject {
+    Q_OBJECT
+private slots:
+    void parseAndPrint_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qlonglong>("units");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("largest") << "922337203685477.5807" << true << Q_INT64_C(9223372036854775807) << "922337203685477.5807";
+        QTest::newRow("lowest") << "-922337203685477.5808" << true << qlonglong(std::numeric_limits<qint64>::min()) << "-922337203685477.5808";
+        QTest::newRow("smallest negative") << "-0.0001" << true << Q_INT64_C(-1) << "-0.0001";
+        QTest::newRow("grouped") << "1,234.5" << true << Q_INT64_C(12345000) << "1234.5";
+        QTest::newRow("whole") << "120" << true << Q_INT64_C(1200000) << "120";
+        QTest::newRow("beyond range") << "922337203685477.5808" << false << Q_INT64_C(0) << "";
+        QTest::newRow("five decimals") << "1.00001" << false << Q_INT64_C(0) << "";
+        QTest::newRow("letters") << "12a" << false << Q_INT64_C(0) << "";
+        QTest::newRow("empty") << "" << false << Q_INT64_C(0) << "";
+    }
+    void parseAndPrint()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, valid);
+        QFETCH(qlonglong, units);
+        QFETCH(QString, plain);
+        const auto m = Money::parse(input, QLocale::c());
+        QCOMPARE(m.has_value(), valid);
+        if (valid) {
+            QCOMPARE(m->units(), units);
+            QCOMPARE(m->toPlainString(), plain);
+        }
+    }
+
+    void totalPattern_data()
+    {
+        QTest::addColumn<qlonglong>("units");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("zero") << Q_INT64_C(0) << "0.00" << "0,00";
+        QTest::newRow("thousands") << Q_INT64_C(12345000) << "1,234.50" << "1.234,50";
+        QTest::newRow("half rounds away") << Q_INT64_C(50) << "0.01" << "0,01";
+        QTest::newRow("below half") << Q_INT64_C(49) << "0.00" << "0,00";
+        QTest::newRow("negative") << Q_INT64_C(-12345670000) << "-1,234,567.00" << "-1.234.567,00";
+        QTest::newRow("tiny negative shows no sign") << Q_INT64_C(-1) << "0.00" << "0,00";
+    }
+    void totalPattern()
+    {
+        QFETCH(qlonglong, units);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QCOMPARE(Money::fromUnits(units).toTotalString(QLocale(QLocale::English, QLocale::UnitedStates)), english);
+        QCOMPARE(Money::fromUnits(units).toTotalString(QLocale(QLocale::German, QLocale::Germany)), german);
+    }
+
+    void sumsAreExact()
+    {
+        const Money a = *Money::parse(QStringLiteral("10.005"), QLocale::c());
+        const Money b = *Money::parse(QStringLiteral("20.005"), QLocale::c());
+        QCOMPARE((a + b).units(), Q_INT64_C(300100));
+        QCOMPARE((a + b).toTotalString(QLocale::c()), QStringLiteral("30.01"));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromUnits(std::numeric_limits<qint64>::max()) + Money::fromUnits(1));
+    }
+
+    // The extremes survive the trip to the file and back unchanged.
+    void roundTripThroughTheFile()
+    {
+        TestDatabase db;
+        db.exec(QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila) VALUES (1, 'A')"));
+        TestPorts ports;
+        TDM1 dm(ports.ports());
+        dm.SignedInUser = QStringLiteral("Tester");
+        dm.openAllTables();
+        for (qint64 units : {std::numeric_limits<qint64>::max(), qint64(-1), std::numeric_limits<qint64>::min()}) {
+            dm.TOstali.append();
+            dm.TOstali.setMoney(QStringLiteral("Cijena"), Money::fromUnits(units));
+            dm.TOstali.post();
+        }
+        QVERIFY(ports.messages.shown.isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Cijena, ' ') FROM (SELECT Cijena FROM OstaliTroskovi ORDER BY ID)")),
+                 QStringLiteral("9223372036854775807 -1 -9223372036854775808"));
+        TDM1 other(ports.ports());
+        other.openAllTables();
+        QStringList seen;
+        for (other.TOstali.first(); !other.TOstali.eof(); other.TOstali.next())
+            seen << other.TOstali.money(QStringLiteral("Cijena")).toPlainString();
+        seen.sort();
+        QCOMPARE(seen, QStringList({QStringLiteral("-0.0001"), QStringLiteral("-922337203685477.5808"), QStringLiteral("922337203685477.5807")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Money)
+#include "tst_money.moc"

@@ -1,0 +1,274 @@
+#include "DateTimes.h"
+#include "DemoFleet.h"
+#include "TDM1.h"
+#include "TableRoutines.h"
+#include "TestDatabase.h"
+#include "TestPorts.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+// One workstation: its own recorders and its own data module on the shared file.
+struct Workstation {
+    explicit Workstation(const QString& user)
+        : dm(ports.ports())
+    {
+        dm.SignedInUser = user;
+        dm.openAllTables();
+    }
+    TestPorts ports;
+    TDM1 dm;
+};
+
+} // namespace
+
+class tst_TableRoutines : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestDatabase> db;
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init()
+    {
+        db = std::make_unique<TestDatabase>();
+        db->exec("INSERT INTO Administracija (KorisnikX, Lozinka) VALUES ('Administrator', ''), ('Ana', '');"
+                 "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Model_Vozila, Registracija) VALUES"
+                 " (1, 'Opel', 'Astra', 'GTC', 'ZG-1'), (2, 'Ford', 'Focus', 'Trend', 'ZG-2');"
+                 "INSERT INTO Gume (ID, IDVozilo, Proizvodac) VALUES (10, 1, 'Sava'), (11, 1, 'Pirelli');");
+    }
+    void cleanup() { db.reset(); }
+
+    void firstWriterWinsSecondIsToldWhoAndWhen()
+    {
+        Workstation a("Ana"), b("Bruno");
+        for (Workstation* w : {&a, &b})
+            QVERIFY(w->dm.TVozilo_Osnovno.locate("ID", 1));
+        a.dm.TVozilo_Osnovno.edit();
+        a.dm.TVozilo_Osnovno.setText("Sektor", "Sales");
+        a.dm.TVozilo_Osnovno.post();
+        QCOMPARE(a.dm.apply(a.dm.TVozilo_Osnovno), 0);
+
+        b.dm.TVozilo_Osnovno.edit();
+        b.dm.TVozilo_Osnovno.setText("Boja_Vozila", "Red");
+        b.dm.TVozilo_Osnovno.post();
+        QCOMPARE(b.dm.apply(b.dm.TVozilo_Osnovno), int(ApplyRowChanged));
+
+        QCOMPARE(b.ports.messages.shown.size(), 1);
+        const ShownMessage m = b.ports.messages.shown.first();
+        QCOMPARE(m.kind, ShownMessage::Kind::Warning);
+        QCOMPARE(m.title, QString("Error saving record!"));
+        const QString time = DateTimes::toDisplayText(a.dm.TVozilo_Osnovno.value("Vrijeme").toDateTime());
+        QCOMPARE(m.text, "Someone already modified this record:\n\nUser: Ana\tTime:\t" + time
+                     + "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again.");
+        // B now shows A's values on the same vehicle, and its own change is gone.
+        QCOMPARE(b.dm.TVozilo_Osnovno.integer("ID"), 1);
+        QCOMPARE(b.dm.TVozilo_Osnovno.text("Sektor"), QString("Sales"));
+        QCOMPARE(b.dm.TVozilo_Osnovno.text("Boja_Vozila"), QString());
+        QCOMPARE(db->scalar("SELECT ifnull(Boja_Vozila, '-') || Sektor FROM Vozilo_Osnovno WHERE ID = 1"), QString("-Sales"));
+    }
+
+    void secondProcessWritesFirst()
+    {
+        Workstation here("Ana");
+        QVERIFY(here.dm.TVozilo_Osnovno.locate("ID", 2));
+        QProcess other;
+        other.start(WORKSTATION_WRITER, {db->dir(), "Marko", "2", "Sektor", "Logistics"});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+
+        here.dm.TVozilo_Osnovno.edit();
+        here.dm.TVozilo_Osnovno.setText("Sektor", "Finance");
+        here.dm.TVozilo_Osnovno.post();
+        QCOMPARE(here.dm.apply(here.dm.TVozilo_Osnovno), int(ApplyRowChanged));
+        QVERIFY(here.ports.messages.texts().value(0).contains("User: Marko\tTime:\t"));
+        QCOMPARE(here.dm.TVozilo_Osnovno.text("Sektor"), QString("Logistics"));
+
+        // And the other way round: the process meets our newer change.
+        here.dm.TVozilo_Osnovno.edit();
+        here.dm.TVozilo_Osnovno.setText("Sektor", "Finance");
+        here.dm.TVozilo_Osnovno.post();
+        QCOMPARE(here.dm.apply(here.dm.TVozilo_Osnovno), 0);
+        QCOMPARE(db->scalar("SELECT Sektor FROM Vozilo_Osnovno WHERE ID = 2"), QString("Finance"));
+    }
+
+    void deleteAgainstEditGivesRowGone()
+    {
+        Workstation a("Ana"), b("Bruno");
+        for (Workstation* w : {&a, &b})
+            QVERIFY(w->dm.TVozilo_Osnovno.locate("ID", 1));
+        QCOMPARE(a.dm.TGume.recordCount(), 2);
+        a.dm.TGume.locate("ID", 10);
+        a.dm.TGume.remove(); // written at once
+        QCOMPARE(db->scalar("SELECT count(*) FROM Gume"), QString("1"));
+
+        QVERIFY(b.dm.TGume.locate("ID", 10));
+        b.dm.TGume.edit();
+        b.dm.TGume.setText("Proizvodac", "Michelin");
+        b.dm.TGume.post();
+        QCOMPARE(b.ports.messages.shown.size(), 1);
+        QCOMPARE(b.ports.messages.shown[0].text, QString("Someone already modified this record!"));
+        QCOMPARE(b.ports.messages.shown[0].title, QString("Error deleting record"));
+        QCOMPARE(b.ports.messages.shown[0].kind, ShownMessage::Kind::Error);
+        QCOMPARE(b.dm.TGume.recordCount(), 1);
+        QCOMPARE(b.dm.TGume.integer("ID"), 11);
+    }
+
+    void duplicateCancelsOnlyTheCurrentRowsEdit()
+    {
+        Workstation a("Administrator");
+        // A held change to one account, then a new account that repeats a name.
+        a.dm.TAdmin.locate("KorisnikX", "Ana");
+        a.dm.TAdmin.edit();
+        a.dm.TAdmin.setBoolean("VoziloNovo", true);
+        a.dm.TAdmin.post();
+        a.dm.TAdmin.append();
+        a.dm.TAdmin.setText("KorisnikX", "Administrator");
+        a.dm.TAdmin.post();
+        QCOMPARE(a.dm.apply(a.dm.TAdmin), int(ApplyDuplicate));
+        QCOMPARE(a.ports.messages.texts(), QStringList({"Duplicate values!\n\nThis record already exists!"}));
+        QCOMPARE(a.ports.messages.shown[0].title, QString("Error saving"));
+        QCOMPARE(a.dm.TAdmin.recordCount(), 2);
+        QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(1)); // Ana's change is still held
+        QCOMPARE(db->scalar("SELECT count(*) FROM Administracija"), QString("2"));
+        QCOMPARE(a.dm.apply(a.dm.TAdmin), 0);
+        QCOMPARE(db->scalar("SELECT VoziloNovo FROM Administracija WHERE KorisnikX = 'Ana'"), QString("1"));
+        // Names differ by letter case: a second account, not a duplicate.
+        a.dm.TAdmin.append();
+        a.dm.TAdmin.setText("KorisnikX", "administrator");
+        a.dm.TAdmin.post();
+        QCOMPARE(a.dm.apply(a.dm.TAdmin), 0);
+    }
+
+    void otherFailureKeepsTheEditsAndWritesNothing()
+    {
+        Workstation a("Ana");
+        a.dm.TAdmin.locate("KorisnikX", "Ana");
+        a.dm.TAdmin.edit();
+        a.dm.TAdmin.setBoolean("UpozServis", true);
+        a.dm.TAdmin.post();
+        a.dm.TAdmin.append();
+        a.dm.TAdmin.setBoolean("VoziloNovo", true); // an account without a name
+        a.dm.TAdmin.post();
+        QCOMPARE(a.dm.apply(a.dm.TAdmin), int(ApplyOtherFailure));
+        QCOMPARE(a.ports.messages.shown.size(), 1);
+        QCOMPARE(a.ports.messages.shown[0].title, QString("Error"));
+        QVERIFY(a.ports.messages.shown[0].text.contains("NOT NULL"));
+        // The batch was all or nothing: Ana's change did not reach the file either.
+        QCOMPARE(db->scalar("SELECT ifnull(UpozServis, 0) FROM Administracija WHERE KorisnikX = 'Ana'"), QString("0"));
+        QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(2));
+    }
+
+    void busyFileIsReportedNotHung()
+    {
+        Workstation a("Ana");
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(db->path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        a.dm.TGume.append();
+        a.dm.TGume.setText("Proizvodac", "Sava");
+        a.dm.TGume.post();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(a.ports.messages.shown.size(), 1);
+        QVERIFY(a.ports.messages.shown[0].text.contains("busy"));
+        QCOMPARE(a.dm.TGume.heldEdits().size(), size_t(1));
+        QCOMPARE(a.dm.apply(a.dm.TGume), 0);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Gume"), QString("3"));
+    }
+
+    void deletingAVehicleRemovesAllItsRecords()
+    {
+        const QString dir = db->dir();
+        QFile::remove(db->path());
+        QString error;
+        DemoFleet::Options options;
+        options.vehicles = 3;
+        options.rowsPerTable = 4;
+        options.variableRows = false;
+        QVERIFY2(DemoFleet::createFile(dir + "/garvik.dbfx", options, &error), qPrintable(error));
+        Workstation a("Ana");
+        QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 2));
+        for (Dataset* detail : a.dm.detailTables())
+            QCOMPARE(detail->recordCount(), 4);
+        const int before = a.dm.TVozilo_Osnovno.recordCount();
+        a.dm.TVozilo_Osnovno.remove();
+        QCOMPARE(a.dm.TVozilo_Osnovno.recordCount(), before - 1);
+        QVERIFY(a.ports.messages.shown.isEmpty());
+        auto count = [&dir](const QString& sql) {
+            sqlite3* raw = nullptr;
+            sqlite3_open((dir + "/garvik.dbfx").toUtf8().constData(), &raw);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &s, nullptr);
+            sqlite3_step(s);
+            const int n = sqlite3_column_int(s, 0);
+            sqlite3_finalize(s);
+            sqlite3_close(raw);
+            return n;
+        };
+        int orphans = 0, others = 0;
+        for (const QString& table : Schema::detailTables()) {
+            orphans += count("SELECT count(*) FROM " + table + " WHERE IDVozilo = 2");
+            others += count("SELECT count(*) FROM " + table);
+        }
+        QCOMPARE(orphans, 0);
+        QCOMPARE(others, 2 * 4 * 7);
+        a.dm.openAllTables();
+        QVERIFY(!a.dm.TVozilo_Osnovno.locate("ID", 2));
+    }
+
+    void unusableFileEndsTheApplication_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("this is not a database at all, just some text\n").repeated(100);
+        QTest::newRow("another sqlite database") << QByteArray("sqlite");
+    }
+    void unusableFileEndsTheApplication()
+    {
+        QFETCH(QByteArray, content);
+        QFile::remove(db->path());
+        if (content == "sqlite") {
+            sqlite3* raw = nullptr;
+            sqlite3_open(db->path().toUtf8().constData(), &raw);
+            sqlite3_exec(raw, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
+            sqlite3_close(raw);
+        } else if (!content.isEmpty()) {
+            QFile f(db->path());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QByteArray before = QFile::exists(db->path()) ? [&] { QFile f(db->path()); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
+        TestPorts ports;
+        TDM1 dm(ports.ports());
+        QVERIFY_THROWS_EXCEPTION(ApplicationEnded, dm.openAllTables());
+        QCOMPARE(ports.app.endRequests, 1);
+        QCOMPARE(ports.messages.texts(), QStringList({"Cannot access database!"}));
+        QCOMPARE(ports.messages.shown[0].title, QString("Error"));
+        QVERIFY(!dm.TAdminLog.isActive()); // nothing after the failing table was loaded
+        QCOMPARE(QFile::exists(db->path()), !content.isEmpty());
+        if (!content.isEmpty()) {
+            QFile f(db->path());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
+        QVERIFY(!QFile::exists(db->path() + "-journal"));
+    }
+
+    void lastChangeText()
+    {
+        Workstation a("Ana");
+        QCOMPARE(LastChangeText(a.dm.TVozilo_Osnovno), QString("Last change: , "));
+        QCOMPARE(a.dm.apply(a.dm.TVozilo_Osnovno), 0); // nothing held: nothing to do
+        a.dm.TVozilo_Osnovno.edit();
+        a.dm.TVozilo_Osnovno.post();
+        QVERIFY(LastChangeText(a.dm.TVozilo_Osnovno).startsWith("Last change: Ana, "));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TableRoutines)
+#include "tst_tableroutines.moc"

@@ -1,0 +1,320 @@
+#include "DemoFleet.h"
+
+#include "Connection.h"
+#include "DatabaseFile.h"
+#include "Schema.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+namespace {
+
+struct Model {
+    const char* brand;
+    const char* series;
+    const char* models[3];
+    const char* engine;
+    const char* tyres;
+};
+
+const Model Models[] = {
+    {"Škoda", "Octavia", {"1.6 TDI Ambition", "2.0 TDI Style", "1.5 TSI Combi"}, "Diesel", "205/55 R16"},
+    {"Škoda", "Fabia", {"1.0 TSI Active", "1.2 HTP Classic", "1.4 TDI"}, "Petrol", "185/60 R15"},
+    {"Volkswagen", "Golf", {"1.6 TDI Comfortline", "1.5 eTSI Life", "2.0 TDI Highline"}, "Diesel", "205/55 R16"},
+    {"Volkswagen", "Transporter", {"T6 2.0 TDI", "T6.1 Kombi", "T5 1.9 TDI"}, "Diesel", "215/65 R16"},
+    {"Opel", "Astra", {"1.4 Enjoy", "1.6 CDTI Cosmo", "1.2 Turbo Edition"}, "Petrol", "205/60 R16"},
+    {"Ford", "Focus", {"1.0 EcoBoost Trend", "1.5 TDCi Titanium", "2.0 TDCi"}, "Petrol", "205/55 R16"},
+    {"Ford", "Transit", {"2.2 TDCi 350", "2.0 EcoBlue L2H2", "Custom 280"}, "Diesel", "215/65 R16C"},
+    {"Renault", "Clio", {"1.5 dCi Expression", "0.9 TCe Limited", "1.2 16V Authentique"}, "Diesel", "185/65 R15"},
+    {"Peugeot", "308", {"1.6 HDi Active", "1.2 PureTech Allure", "1.5 BlueHDi GT"}, "Diesel", "205/55 R16"},
+    {"Toyota", "Corolla", {"1.8 Hybrid Comfort", "1.6 Valvematic", "2.0 Hybrid Style"}, "Hybrid", "205/55 R16"},
+    {"Citroën", "Berlingo", {"1.6 HDi Multispace", "1.5 BlueHDi Feel", "1.2 PureTech"}, "Diesel", "205/60 R16"},
+    {"Dacia", "Duster", {"1.5 dCi 4x4", "1.6 SCe Laureate", "1.0 TCe Comfort"}, "Diesel", "215/65 R16"},
+};
+
+const char* Sectors[] = {"Sales", "Logistics", "Management", "Field service", "Finance", "IT support"};
+const char* FirstNames[] = {"Ivan", "Ana", "Marko", "Petra", "Tomislav", "Maja", "Josip", "Ivana", "Luka", "Katarina", "Nikola", "Martina"};
+const char* LastNames[] = {"Horvat", "Kovačević", "Babić", "Marić", "Jurić", "Novak", "Knežević", "Vuković", "Perić", "Šarić"};
+const char* Insurers[] = {"Croatia osiguranje", "Allianz", "Generali", "Uniqa", "Wiener osiguranje"};
+const char* Services[] = {"AutoCentar Zagreb", "Servis Horvat d.o.o.", "Porsche Inter Auto", "Auto Kovač", "Euroservis"};
+const char* Streets[] = {"Ilica 120, Zagreb", "Slavonska avenija 6, Zagreb", "Vukovarska 33, Split", "Osječka 14, Rijeka", "Zagrebačka 2, Osijek"};
+const char* Plates[] = {"ZG", "ST", "RI", "OS", "ZD", "VŽ"};
+const char* TyreMakers[] = {"Michelin", "Continental", "Goodyear", "Sava", "Pirelli", "Bridgestone"};
+const char* Repairs[] = {"Replaced front brake pads", "Windscreen chip repaired", "Clutch replaced", "Headlight bulb replaced",
+                         "Air conditioning refilled", "Exhaust mounting welded", "Battery replaced", "Wiper blades replaced"};
+const char* Expenses[] = {"Car wash", "Motorway vignette", "Parking permit", "Interior cleaning", "Toll tag top-up", "Winter chains"};
+
+template <typename T, size_t N>
+const T& pick(QRandomGenerator& rng, const T (&items)[N])
+{
+    return items[rng.bounded(int(N))];
+}
+
+QVector<QVariant> emptyRow(const TableDef& table) { return QVector<QVariant>(table.fields.size()); }
+
+void set(QVector<QVariant>& row, const TableDef& table, const char* field, const QVariant& value)
+{
+    row[table.fieldIndex(QString::fromLatin1(field))] = value;
+}
+
+QDateTime at(const QDate& day, int hour = 0, int minute = 0) { return QDateTime(day, QTime(hour, minute)); }
+
+} // namespace
+
+QByteArray DemoFleet::drawPicture(const QColor& body, int variant)
+{
+    QImage image(160, 120, QImage::Format_RGB888);
+    image.fill(QColor(225, 235, 245));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(0, 90, 160, 30, QColor(120, 120, 120));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    if (variant % 3 == 2) { // a van
+        p.drawRoundedRect(20, 35, 120, 55, 6, 6);
+    } else {
+        p.drawRoundedRect(15, 60, 130, 30, 8, 8);
+        p.drawRoundedRect(40, 40, 75, 30, 10, 10);
+    }
+    p.setBrush(QColor(180, 210, 235));
+    p.drawRect(variant % 3 == 2 ? 100 : 50, variant % 3 == 2 ? 42 : 46, 30, 16);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QPoint(45, 92), 12, 12);
+    p.drawEllipse(QPoint(115, 92), 12, 12);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QString DemoFleet::digest(const QString& asciiPassword)
+{
+    // Passwords of the demo accounts are plain ASCII, whose digest is the same in every code page.
+    return QString::fromLatin1(QCryptographicHash::hash(asciiPassword.toLatin1(), QCryptographicHash::Sha256).toHex());
+}
+
+void DemoFleet::addAccounts(DatabaseSession& session, bool withDemoUsers)
+{
+    const TableDef& admin = Schema::table(QStringLiteral("Administracija"));
+    std::vector<QVector<QVariant>> rows;
+    auto account = [&admin](const QString& name, const QString& password, const QStringList& rights) {
+        QVector<QVariant> row = emptyRow(admin);
+        row[admin.fieldIndex(QStringLiteral("KorisnikX"))] = name;
+        row[admin.fieldIndex(QStringLiteral("Lozinka"))] = digest(password);
+        for (const FieldDef& f : admin.fields)
+            if (f.type == FieldType::Boolean)
+                row[admin.fieldIndex(f.name)] = rights.contains(f.name) || rights.contains(QStringLiteral("*"));
+        return row;
+    };
+    rows.push_back(account(QStringLiteral("Administrator"), QString(), {QStringLiteral("*")}));
+    if (withDemoUsers) {
+        rows.push_back(account(QStringLiteral("Ana"), QStringLiteral("ana2026"),
+                               {QStringLiteral("VoziloNovo"), QStringLiteral("VoziloOsnovno"), QStringLiteral("VoziloDetaljno"),
+                                QStringLiteral("VoziloPrint"), QStringLiteral("PretKorisnik"), QStringLiteral("PretRegistracija"),
+                                QStringLiteral("PretSasija"), QStringLiteral("UpozOsiguranje"), QStringLiteral("UpozAparat"),
+                                QStringLiteral("UpozRegistracija"), QStringLiteral("UpozServis")}));
+        rows.push_back(account(QStringLiteral("Marko"), QStringLiteral("marko2026"),
+                               {QStringLiteral("PretKorisnik"), QStringLiteral("PretRegistracija"), QStringLiteral("UpozOsiguranje"),
+                                QStringLiteral("UpozServis")}));
+    }
+    session.insertRows(admin, rows);
+}
+
+void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
+{
+    QRandomGenerator rng(options.seed);
+    const QDate today = options.today;
+    const QDateTime stampTime = at(today.addDays(-1), 16, 45);
+
+    const TableDef& vozilo = Schema::table(QStringLiteral("Vozilo_Osnovno"));
+    std::vector<QVector<QVariant>> vehicles;
+    vehicles.reserve(size_t(options.vehicles));
+    const QColor colours[] = {QColor(190, 30, 40), QColor(30, 70, 160), QColor(240, 240, 240), QColor(40, 40, 40), QColor(110, 130, 90)};
+    const char* colourNames[] = {"Red", "Blue", "White", "Black", "Olive green"};
+
+    for (int v = 0; v < options.vehicles; ++v) {
+        const Model& m = Models[v % int(std::size(Models))];
+        QVector<QVariant> row = emptyRow(vozilo);
+        const int colour = rng.bounded(5);
+        const int year = 2012 + rng.bounded(14);
+        set(row, vozilo, "Vrsta_Vozila", m.engine == QLatin1String("Diesel") && QString::fromUtf8(m.series) == QLatin1String("Transit") ? "Van" : "Passenger car");
+        set(row, vozilo, "Marka_Vozila", QString::fromUtf8(m.brand));
+        set(row, vozilo, "Tip_Vozila", QString::fromUtf8(m.series));
+        set(row, vozilo, "Registracija",
+            QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(pick(rng, Plates))).arg(1000 + v * 37 % 8999).arg(QChar(u'A' + v % 26)) + QChar(u'A' + (v / 26) % 26));
+        set(row, vozilo, "Model_Vozila", QString::fromUtf8(m.models[v / int(std::size(Models)) % 3]));
+        set(row, vozilo, "Boja_Vozila", QString::fromLatin1(colourNames[colour]));
+        set(row, vozilo, "Broj_Sasije", QStringLiteral("TMB%1%2").arg(year).arg(100000000 + v * 7919, 10, 10, QChar(u'0')));
+        set(row, vozilo, "Proizvodac", QString::fromUtf8(m.brand) + QStringLiteral(" Group"));
+        set(row, vozilo, "Godina_Proizvodnje", year);
+        set(row, vozilo, "Vrsta_Motora", QString::fromLatin1(m.engine));
+        set(row, vozilo, "Snaga", 55 + rng.bounded(100));
+        set(row, vozilo, "Radni_Obujam", 999 + rng.bounded(1200));
+        set(row, vozilo, "Velicina_Guma", QString::fromLatin1(m.tyres));
+        set(row, vozilo, "Broj_Prometne_Dozvole", QStringLiteral("PD-%1").arg(400000 + v * 13));
+        set(row, vozilo, "Broj_Knjizice_vozila", QStringLiteral("KV-%1").arg(700000 + v * 17));
+        set(row, vozilo, "Broj_INA_Kartice", QStringLiteral("7080 %1 %2").arg(1000 + v).arg(5000 + v * 3));
+        set(row, vozilo, "Korisnik_Vozila", QString::fromUtf8(pick(rng, FirstNames)) + u' ' + QString::fromUtf8(pick(rng, LastNames)));
+        set(row, vozilo, "Mob_Telefon_Korisnika", QStringLiteral("+385 91 %1").arg(2000000 + v * 4241));
+        set(row, vozilo, "Sektor", QString::fromLatin1(Sectors[v % int(std::size(Sectors))]));
+        set(row, vozilo, "Evid_Sifra", QStringLiteral("EV-%1").arg(v + 1, 4, 10, QChar(u'0')));
+        const int service = rng.bounded(int(std::size(Services)));
+        set(row, vozilo, "Naziv_Servisa", QString::fromUtf8(Services[service]));
+        set(row, vozilo, "Adresa", QString::fromUtf8(Streets[service]));
+        set(row, vozilo, "Telefon_Servisa", QStringLiteral("+385 1 %1").arg(3000000 + service * 1111));
+        set(row, vozilo, "Mob_Tel_Servisa", QStringLiteral("+385 98 %1").arg(4000000 + service * 777));
+        set(row, vozilo, "Fax_Servisa", QStringLiteral("+385 1 %1").arg(3000001 + service * 1111));
+        const int interval = (v % 3 == 0) ? 15000 : (v % 3 == 1 ? 20000 : 30000);
+        set(row, vozilo, "Servisni_Interval", interval);
+        set(row, vozilo, "Osiguranje_Tko", QString::fromUtf8(pick(rng, Insurers)));
+        // Every fifth policy expires within the coming month, every seventh has already expired.
+        const int insuranceOffset = v % 5 == 0 ? 3 + v % 25 : (v % 7 == 0 ? -(5 + v % 20) : 40 + rng.bounded(300));
+        set(row, vozilo, "Osiguranje_Datum", at(today.addDays(insuranceOffset)));
+        set(row, vozilo, "Osiguranje_Polica", QStringLiteral("POL-%1").arg(2026000 + v * 11));
+        const char* items[] = {"Prva_Pomoc", "Trokut", "Rez_Sijalice", "Uze", "Vart_Aparat", "Rotir_Svijetlo", "Naljepnica", "Audio", "Prsluk"};
+        for (const char* item : items) {
+            row[vozilo.fieldIndex(QString::fromLatin1(item) + QStringLiteral("_DANE"))] = v % 11 == 3 && item == items[5] ? QStringLiteral("no") : QStringLiteral("yes");
+            row[vozilo.fieldIndex(QString::fromLatin1(item) + QStringLiteral("_Datum"))] = at(today.addDays(60 + rng.bounded(700)));
+        }
+        const int extinguisherOffset = v % 4 == 1 ? 2 + v % 27 : (v % 9 == 0 ? -(3 + v % 30) : 45 + rng.bounded(500));
+        set(row, vozilo, "Vart_Aparat_Datum", at(today.addDays(extinguisherOffset)));
+        set(row, vozilo, "ETC_TAG", QStringLiteral("ENC-%1").arg(880000 + v));
+        set(row, vozilo, "Ugovor", QStringLiteral("LC-%1/%2").arg(100 + v).arg(year));
+        set(row, vozilo, "Napomena", v % 4 == 0 ? QStringLiteral("Spare key kept at the reception desk.") : QString());
+        set(row, vozilo, "Korisnik", QStringLiteral("Administrator"));
+        set(row, vozilo, "Vrijeme", stampTime);
+        if (options.pictures && v % 3 == 0) {
+            set(row, vozilo, "Slika1", drawPicture(colours[colour], v));
+            if (v % 2 == 0)
+                set(row, vozilo, "Slika2", drawPicture(colours[(colour + 1) % 5], v + 1));
+        }
+        set(row, vozilo, "ID", v + 1);
+        vehicles.push_back(std::move(row));
+    }
+    session.insertRows(vozilo, vehicles);
+
+    const int n = options.rowsPerTable;
+    auto detailRows = [&](const char* tableName, auto&& fill) {
+        const TableDef& table = Schema::table(QString::fromLatin1(tableName));
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(size_t(options.vehicles) * size_t(n));
+        for (int v = 0; v < options.vehicles; ++v) {
+            const int count = options.variableRows && n > 2 ? 2 + (v * 7 + int(qstrlen(tableName))) % (n - 1) : n;
+            for (int i = 0; i < count; ++i) {
+                QVector<QVariant> row = emptyRow(table);
+                fill(row, table, v, i, count);
+                set(row, table, "Korisnik", QStringLiteral("Administrator"));
+                set(row, table, "Vrijeme", stampTime);
+                set(row, table, "IDVozilo", v + 1);
+                rows.push_back(std::move(row));
+            }
+        }
+        session.insertRows(table, rows);
+    };
+
+    // The odometer of vehicle v at the end of month i of its history.
+    auto mileage = [&](int v, int i) { return 8000 + v * 1500 + i * (1200 + v % 5 * 150); };
+    // A few vehicles end their history just short of the next service.
+    auto finalMileage = [&](int v, int count) {
+        const int interval = (v % 3 == 0) ? 15000 : (v % 3 == 1 ? 20000 : 30000);
+        if (v % 6 == 2)
+            return interval * (2 + v % 3) - (300 + v % 7 * 100);
+        return mileage(v, count - 1);
+    };
+
+    detailRows("Gume", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
+        const bool winter = i % 2 == 1;
+        const QDate fitted = today.addMonths(-6 * (count - i)).addDays(v % 20);
+        set(row, t, "Proizvodac", QString::fromLatin1(TyreMakers[(v + i) % int(std::size(TyreMakers))]));
+        set(row, t, "Montaza_Datum", at(fitted));
+        set(row, t, "Montaza_KM", mileage(v, i * 6));
+        if (i + 1 < count) {
+            set(row, t, "Demontaza_Datum", at(fitted.addMonths(6)));
+            set(row, t, "Demontaza_KM", mileage(v, i * 6 + 6));
+            set(row, t, "Ukupno", mileage(v, i * 6 + 6) - mileage(v, i * 6));
+        } else {
+            set(row, t, "Ukupno", -mileage(v, i * 6));
+        }
+        set(row, t, "IND_Oznaka", winter ? QStringLiteral("T") : QStringLiteral("H"));
+        set(row, t, "IND_Brzina", winter ? 190 : 210);
+        set(row, t, "Tip_Gume", winter ? QStringLiteral("Winter") : (i % 3 == 2 ? QStringLiteral("S-W") : QStringLiteral("Summer")));
+    });
+    detailRows("Odrzavanje", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
+        set(row, t, "Servis_Na", mileage(v, i * 12));
+        set(row, t, "Datum_Servisa", at(today.addYears(-(count - i)).addDays(v % 30)));
+        set(row, t, "Broj_Narudzbe", QStringLiteral("NAR-%1-%2").arg(v + 1).arg(i + 1));
+        set(row, t, "Broj_Racuna", QStringLiteral("R-%1/%2").arg(1000 + v * 10 + i).arg(today.year() - (count - i)));
+        set(row, t, "Iznos", qlonglong(1500000 + ((v * 131 + i * 977) % 40000) * 100 + (i % 2) * 50));
+        set(row, t, "Likvidacijski", 5000 + v * 10 + i);
+    });
+    detailRows("Popravci", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
+        set(row, t, "Opis_Kvara", QString::fromLatin1(Repairs[(v + i) % int(std::size(Repairs))]));
+        set(row, t, "Datum_Servisa", at(today.addMonths(-4 * (count - i)).addDays(v % 25)));
+        set(row, t, "Br_Narudbe", QStringLiteral("POP-%1-%2").arg(v + 1).arg(i + 1));
+        set(row, t, "Br_Racuna", QStringLiteral("RP-%1").arg(20000 + v * 10 + i));
+        set(row, t, "Iznos", qlonglong(250000 + ((v * 53 + i * 311) % 90000) * 100));
+        set(row, t, "Likv_Br", 7000 + v * 10 + i);
+    });
+    detailRows("Leasing", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int) {
+        set(row, t, "Br_Rate", i + 1);
+        set(row, t, "Br_Racuna", QStringLiteral("LS-%1-%2").arg(v + 1).arg(i + 1, 2, 10, QChar(u'0')));
+        set(row, t, "Likv_Broj", QStringLiteral("L%1").arg(9000 + v * 10 + i));
+        set(row, t, "Cijena", qlonglong(3200000 + (v % 10) * 150000));
+    });
+    detailRows("OsigPreg", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
+        // The latest test of some vehicles falls due within the coming month.
+        QDate day = today.addYears(-(count - i)).addDays(20 + v % 60);
+        if (i == count - 1 && v % 4 == 2)
+            day = today.addDays(-365 + 5 + v % 20);
+        set(row, t, "Datum", at(day, 9, 30));
+        const qlonglong fee = 450000 + (v % 4) * 50000;
+        const qlonglong insurance = 32000000 + (v % 9) * 1250000;
+        set(row, t, "Teh_preg", fee);
+        set(row, t, "Osiguranje", insurance);
+        set(row, t, "Ukupno", fee + insurance);
+    });
+    detailRows("OstaliTroskovi", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
+        set(row, t, "Opis_Troska", QString::fromLatin1(Expenses[(v * 3 + i) % int(std::size(Expenses))]));
+        set(row, t, "Datum", at(today.addMonths(-(count - i) * 2).addDays(v % 28)));
+        set(row, t, "Cijena", qlonglong(100000 + ((v * 17 + i * 29) % 3000) * 100));
+    });
+    detailRows("Kilometri", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
+        const QDate month = today.addMonths(-(count - i));
+        const int start = mileage(v, i);
+        const int end = i == count - 1 ? finalMileage(v, count) : mileage(v, i + 1);
+        const double litres = double((end - start) * (5 + v % 4)) / 100.0;
+        set(row, t, "MjsGod", month.toString(QStringLiteral("MM/yy")));
+        set(row, t, "Pocetno_Stanje", start);
+        set(row, t, "Zavrsno_Stanje", end);
+        set(row, t, "Ukupno", end - start);
+        set(row, t, "Lit", litres);
+        set(row, t, "Prosjek", end != start ? std::nearbyint(litres / (end - start) * 10000.0) / 100.0 : 0.0);
+        set(row, t, "Trosak", std::nearbyint(litres * 1.52 * 100.0) / 100.0);
+    });
+}
+
+bool DemoFleet::createFile(const QString& path, const Options& options, QString* error)
+{
+    if (!DatabaseFile::create(path, error))
+        return false;
+    try {
+        Connection connection(QDir::current().absoluteFilePath(path));
+        connection.open();
+        addAccounts(connection.session(), options.demoUsers);
+        if (options.vehicles > 0)
+            addFleet(connection.session(), options);
+        connection.close();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+// motrino-db: create, fill and check fleet database files.
+
+#include "DatabaseFile.h"
+#include "DemoFleet.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+const char* Usage =
+    "Usage: motrino-db COMMAND [FILE]\n"
+    "\n"
+    "Creates and checks Motrino fleet databases. FILE defaults to garvik.dbfx\n"
+    "in the working directory.\n"
+    "\n"
+    "Commands:\n"
+    "  init [FILE]    create a new, empty database with the account \"Administrator\"\n"
+    "                 (every right, empty password)\n"
+    "  demo [FILE]    the same plus a demo fleet of 30 vehicles and the accounts\n"
+    "                 \"Ana\" (password ana2026) and \"Marko\" (password marko2026)\n"
+    "  check [FILE]   check the schema and integrity; exit 0 only for a sound file\n"
+    "  --help         show this text\n"
+    "\n"
+    "init and demo never overwrite an existing file.\n";
+
+int fail(const QString& text, int code = 1)
+{
+    QTextStream(stderr) << "motrino-db: " << text << "\n";
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Pictures of the demo fleet are drawn with the GUI module, without a display.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QTextStream out(stdout);
+
+    if (args.isEmpty())
+        return fail(QStringLiteral("no command given.\n\n") + QString::fromLatin1(Usage), 2);
+    const QString command = args.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        out << Usage;
+        return 0;
+    }
+    if (args.size() > 2)
+        return fail(QStringLiteral("too many arguments.\n\n") + QString::fromLatin1(Usage), 2);
+    const QString file = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx");
+
+    if (command == QLatin1String("init") || command == QLatin1String("demo")) {
+        DemoFleet::Options options;
+        if (command == QLatin1String("init")) {
+            options.vehicles = 0;
+            options.demoUsers = false;
+        }
+        QString error;
+        if (!DemoFleet::createFile(file, options, &error))
+            return fail(error);
+        out << "Created " << file << (command == QLatin1String("demo") ? " with the demo fleet." : ".") << "\n";
+        return 0;
+    }
+    if (command == QLatin1String("check")) {
+        const QStringList problems = DatabaseFile::check(file);
+        if (problems.isEmpty()) {
+            out << file << ": OK\n";
+            return 0;
+        }
+        for (const QString& p : problems)
+            QTextStream(stderr) << file << ": " << p << "\n";
+        return 1;
+    }
+    return fail(QStringLiteral("unknown command \"%1\".\n\n").arg(command) + QString::fromLatin1(Usage), 2);
+}
