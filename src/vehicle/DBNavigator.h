@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFlags>
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class Dataset;
+class QToolButton;
+
+// A row of buttons that move and edit one table object. Which buttons show is
+// chosen by the window; their enabled state follows the dataset.
+class DBNavigator : public QWidget {
+    Q_OBJECT
+public:
+    enum Button {
+        First = 0x01,
+        Prior = 0x02,
+        Next = 0x04,
+        Last = 0x08,
+        Insert = 0x10,
+        Delete = 0x20,
+        Post = 0x40,
+        Cancel = 0x80,
+    };
+    Q_DECLARE_FLAGS(Buttons, Button)
+    static constexpr Buttons MoveButtons = Buttons(First | Prior | Next | Last);
+    static constexpr Buttons AllButtons = Buttons(0xFF);
+
+    DBNavigator(Dataset& dataset, Buttons buttons, QWidget* parent = nullptr);
+
+    Dataset& dataset() const { return *m_dataset; }
+    // The button's widget, or null when it is not shown.
+    QToolButton* button(Button which) const { return m_buttons.value(which); }
+    // Does what the button does (the button need not be shown or enabled).
+    void click(Button which);
+    void refresh();
+
+    // Asked before Delete; false keeps the row. Unset: the row is deleted without asking.
+    std::function<bool()> confirmDelete;
+
+private:
+    Dataset* m_dataset;
+    QHash<int, QToolButton*> m_buttons;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DBNavigator::Buttons)

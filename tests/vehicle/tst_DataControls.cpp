@@ -1,0 +1,173 @@
+#include "DBCheckBox.h"
+#include "DBDateEdit.h"
+#include "DBEdit.h"
+#include "DBImage.h"
+#include "DBNavigator.h"
+#include "TDM1.h"
+#include "TestDatabase.h"
+#include "TestPorts.h"
+#include "VehicleFixture.h"
+
+#include <QBuffer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace VehicleFixture;
+
+namespace {
+
+QByteArray pictureBytes(const char* format)
+{
+    // Left half red, right half blue: stretching shows in where the halves land.
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class DataControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
+        addVehicle(*m_db, QStringLiteral("Fiat"), QStringLiteral("Punto"), QStringLiteral("ZG-2"));
+        m_ports = std::make_unique<TestPorts>();
+        m_dm = std::make_unique<TDM1>(m_ports->ports());
+        m_dm->SignedInUser = QStringLiteral("ana");
+        m_dm->openAllTables();
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        m_ports.reset();
+        m_db.reset();
+    }
+
+    void editTakesTheFieldWidthAndTypingEdits()
+    {
+        Dataset& v = m_dm->TVozilo_Osnovno;
+        DBEdit plates(v, QStringLiteral("Registracija"));
+        DBEdit flag(v, QStringLiteral("Trokut_DANE"));
+        DBEdit power(v, QStringLiteral("Snaga"));
+        QCOMPARE(plates.maxLength(), 50);
+        QCOMPARE(flag.maxLength(), 10);
+        QCOMPARE(plates.text(), QStringLiteral("ZG-1"));
+        QTest::keyClicks(&flag, QStringLiteral("yes, checked ok"));
+        QCOMPARE(flag.text(), QStringLiteral("yes, check"));
+        QCOMPARE(v.state(), Dataset::State::Edit);
+        QCOMPARE(v.text(QStringLiteral("Trokut_DANE")), QStringLiteral("yes, check"));
+        QTest::keyClicks(&power, QStringLiteral("8x5"));
+        QCOMPARE(v.integer(QStringLiteral("Snaga")), 85);
+        v.cancel();
+        v.next();
+        QCOMPARE(plates.text(), QStringLiteral("ZG-2"));
+        QVERIFY(flag.text().isEmpty());
+        QVERIFY(!plates.isReadOnly());
+        m_db->exec(QStringLiteral("DELETE FROM Vozilo_Osnovno"));
+        m_dm->open(v);
+        QVERIFY(plates.isReadOnly()); // nothing to edit in an empty list
+    }
+
+    void dateEditCanBeEmptied()
+    {
+        Dataset& v = m_dm->TVozilo_Osnovno;
+        DBDateEdit until(v, QStringLiteral("Osiguranje_Datum"));
+        QVERIFY(until.text().isEmpty());
+        QTest::keyClicks(&until, QStringLiteral("2025-06-30"));
+        QCOMPARE(v.state(), Dataset::State::Edit);
+        QCOMPARE(v.dateTime(QStringLiteral("Osiguranje_Datum")), QDateTime(QDate(2025, 6, 30), QTime(0, 0)));
+        v.post();
+        QCOMPARE(until.text(), QLocale().toString(QDate(2025, 6, 30), QStringLiteral("d MMM yyyy")));
+        until.selectAll();
+        QTest::keyClick(&until, Qt::Key_Delete);
+        QVERIFY(v.isNull(QStringLiteral("Osiguranje_Datum")));
+        until.pickDate(QDate(2026, 1, 2));
+        QCOMPARE(v.dateTime(QStringLiteral("Osiguranje_Datum")).date(), QDate(2026, 1, 2));
+    }
+
+    void imageStretchesStoredBytesAndIgnoresOthers_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("bitmap") << pictureBytes("BMP") << true;
+        QTest::newRow("png") << pictureBytes("PNG") << true;
+        QTest::newRow("not a picture") << QByteArray("just some text, not a picture") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void imageStretchesStoredBytesAndIgnoresOthers()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        Dataset& v = m_dm->TVozilo_Osnovno;
+        DBImage box(v, QStringLiteral("Slika2"));
+        box.setFrameShape(QFrame::NoFrame);
+        box.resize(100, 40);
+        v.edit();
+        v.setBytes(QStringLiteral("Slika2"), bytes);
+        QCOMPARE(box.hasPicture(), shown);
+        const QImage drawn = box.grab().toImage();
+        if (shown) {
+            QCOMPARE(QColor(drawn.pixel(5, 35)), QColor(255, 0, 0));
+            QCOMPARE(QColor(drawn.pixel(95, 2)), QColor(0, 0, 255));
+        } else {
+            QVERIFY(QColor(drawn.pixel(5, 35)) != QColor(255, 0, 0));
+        }
+    }
+
+    void navigatorFollowsTheDatasetAndAsksBeforeDelete()
+    {
+        Dataset& v = m_dm->TVozilo_Osnovno;
+        DBNavigator nav(v, DBNavigator::AllButtons);
+        QVERIFY(!nav.button(DBNavigator::Prior)->isEnabled());
+        QVERIFY(nav.button(DBNavigator::Next)->isEnabled());
+        QVERIFY(!nav.button(DBNavigator::Post)->isEnabled());
+        nav.click(DBNavigator::Last);
+        QCOMPARE(v.recNo(), 1);
+        QVERIFY(!nav.button(DBNavigator::Next)->isEnabled());
+        nav.click(DBNavigator::Next);
+        QCOMPARE(v.recNo(), 1); // stays on the last
+        v.edit();
+        QVERIFY(nav.button(DBNavigator::Post)->isEnabled());
+        nav.click(DBNavigator::Cancel);
+        QCOMPARE(v.state(), Dataset::State::Browse);
+
+        int asked = 0;
+        bool answer = false;
+        nav.confirmDelete = [&] { ++asked; return answer; };
+        nav.click(DBNavigator::Delete);
+        QCOMPARE(asked, 1);
+        QCOMPARE(v.recordCount(), 2);
+        DBNavigator moves(v, DBNavigator::MoveButtons);
+        QVERIFY(moves.button(DBNavigator::First));
+        QVERIFY(!moves.button(DBNavigator::Insert));
+    }
+
+    void checkBoxEditsABooleanField()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloNovo) VALUES ('ana', 'x', 0)"));
+        m_dm->open(m_dm->TAdmin);
+        DBCheckBox right(m_dm->TAdmin, QStringLiteral("VoziloNovo"), QStringLiteral("Add new vehicle"));
+        QVERIFY(!right.isChecked());
+        right.click();
+        QCOMPARE(m_dm->TAdmin.state(), Dataset::State::Edit);
+        QVERIFY(m_dm->TAdmin.boolean(QStringLiteral("VoziloNovo")));
+        m_dm->TAdmin.cancel();
+        QVERIFY(!right.isChecked());
+    }
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestPorts> m_ports;
+    std::unique_ptr<TDM1> m_dm;
+};
+
+QTEST_MAIN(DataControlsTest)
+#include "tst_DataControls.moc"
