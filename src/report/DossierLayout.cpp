@@ -125,6 +125,15 @@ DossierLayout::DossierLayout(const Dossier& dossier)
 {
     Flow flow(m_pages);
     flow.startPage(firstPartMargins);
+    // The label column of each half is as wide as its widest label in the
+    // whole first part, within reason, so that the values of all sections line up.
+    const QFont labelFont = ReportFonts::font(Style::Label);
+    for (const DossierSection& section : dossier.sections)
+        for (const QList<DossierPair>& line : section.lines)
+            for (int k = 0; k < std::min<qsizetype>(2, line.size()); ++k)
+                m_labelWidth[k] = std::max(m_labelWidth[k], TextBox::naturalWidth(line[k].label, labelFont) + mm(2));
+    for (double& w : m_labelWidth)
+        w = std::min(w, flow.width() / 4);
     layOutTitle(flow, dossier);
     for (const DossierSection& section : dossier.sections)
         layOutSection(flow, section);
@@ -190,13 +199,7 @@ void DossierLayout::layOutSection(Flow& flow, const DossierSection& section)
     const double gap = mm(2);
     const double halfWidth = flow.width() / 2;
 
-    // The label column of each half is as wide as its widest label, within reason.
-    double labelWidth[2] = {0, 0};
-    for (const QList<DossierPair>& line : section.lines)
-        for (int k = 0; k < std::min<qsizetype>(2, line.size()); ++k)
-            labelWidth[k] = std::max(labelWidth[k], TextBox::naturalWidth(line[k].label, labelFont) + gap);
-    for (double& w : labelWidth)
-        w = std::min(w, halfWidth / 2);
+    const double* labelWidth = m_labelWidth;
 
     // Label and value share their first baseline although their fonts differ.
     const double labelAscent = QFontMetricsF(labelFont).ascent();

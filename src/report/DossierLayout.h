@@ -66,4 +66,5 @@ private:
 
     QList<LayoutPage> m_pages;
     std::array<QImage, 3> m_pictures;
+    double m_labelWidth[2] = {0, 0};
 };
