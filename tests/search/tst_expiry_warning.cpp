@@ -226,6 +226,16 @@ private slots:
         QCOMPARE(moves.count(), 0);
         QCOMPARE(platesOfCurrent(*m_dm), QStringLiteral("ZG-200-BB"));
     }
+
+    void aDocumentThatCannotBeWrittenIsNotShown()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("needs a device that is always full");
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), WarningDocument::fileName()));
+        QVERIFY(!runExpiryWarning(*m_dm, WarningKind::Insurance, QDate(2012, 3, 1), QDate(2012, 3, 31)));
+        QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Cannot write to disk!")});
+        QVERIFY(m_ports->desktop.documents.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExpiryWarning)
