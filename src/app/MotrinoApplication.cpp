@@ -1,0 +1,39 @@
+#include "MotrinoApplication.h"
+
+#include "AppControl.h"
+#include "Dataset.h"
+#include "Messages.h"
+
+#include <cstdio>
+
+MotrinoApplication::MotrinoApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Motrino"));
+    setApplicationVersion(QStringLiteral("4.3"));
+}
+
+bool MotrinoApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AbortAction&) {
+        // A before-event stopped its action on purpose; the user has been told already, or needs no telling.
+    } catch (const ApplicationEnded&) {
+        // The end was requested through the AppControl port; leave the event loop.
+        exit(1);
+    } catch (const std::exception& error) {
+        showException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showException(QStringLiteral("Unknown error."));
+    }
+    return false;
+}
+
+void MotrinoApplication::showException(const QString& text)
+{
+    if (m_messages)
+        m_messages->error(text, QStringLiteral("Motrino"));
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}

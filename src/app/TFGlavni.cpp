@@ -1,0 +1,333 @@
+#include "TFGlavni.h"
+
+#include "DataGrid.h"
+#include "Dataset.h"
+#include "GridColumn.h"
+#include "ProductInfo.h"
+#include "TDM1.h"
+#include "TableRoutines.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ClientWidth = 839;
+constexpr int ClientHeight = 519;
+constexpr int GridHeight = 444;
+constexpr int StripHeight = 55;
+constexpr int FilterPanelWidth = 140;
+
+QAction* item(QMenu* menu, const QString& caption, const QString& objectName, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(objectName);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QString withoutAccelerators(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                              | Qt::MSWindowsFixedSizeDialogHint)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("FGlavni"));
+    setWindowTitle(ProductInfo::Title);
+    createMenus();
+
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const QColor lightYellow(0xFF, 0xFF, 0xE1);
+    const QColor navy(0x00, 0x00, 0x80);
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    QList<GridColumn> columns = {
+        {QStringLiteral("Brand name"), QStringLiteral("Marka_Vozila"), 87, centred, true, lightYellow, navy, {}},
+        {QStringLiteral("Series"), QStringLiteral("Tip_Vozila"), 89, centred, true, lightYellow, navy, {}},
+        {QStringLiteral("Model"), QStringLiteral("Model_Vozila"), 134, left, true, {}, {}, {}},
+        {QStringLiteral("Year"), QStringLiteral("Godina_Proizvodnje"), 61, centred, true, {}, {}, {}},
+        {QStringLiteral("License plates"), QStringLiteral("Registracija"), 92, centred, true, {}, {}, {}},
+        {QStringLiteral("Engine type"), QStringLiteral("Vrsta_Motora"), 100, centred, true, {}, {}, {}},
+        {QStringLiteral("Tire size"), QStringLiteral("Velicina_Guma"), 100, centred, true, {}, {}, {}},
+        {QStringLiteral("Sector"), QStringLiteral("Sektor"), 136, left, true, {}, {}, {}},
+    };
+    Grid1 = new DataGrid(dm.TVozilo_Osnovno, columns, client);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setReadOnly(true);
+    Grid1->setWholeRowSelection(true);
+    Grid1->setRowMarker(true);
+    Grid1->verticalHeader()->setFixedWidth(20);
+    Grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    Grid1->setFixedHeight(GridHeight);
+    Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid1, &QAbstractItemView::doubleClicked, this, [this] { emit Grid1DblClick(); });
+    connect(Grid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1Popup();
+        PopupMenu1->popup(Grid1->viewport()->mapToGlobal(at));
+    });
+    column->addWidget(Grid1);
+    column->addWidget(createFilterStrip());
+    setCentralWidget(client);
+    createStatusBar();
+
+    // Fixed client area below the menu bar: list, filter strip and status bar.
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+
+    dm.TVozilo_Osnovno.filterRecord = [this](const Record& record) { return TVozilo_OsnovnoFilterRecord(record); };
+    connect(&dm.TVozilo_Osnovno, &Dataset::dataChanged, this, &TFGlavni::DVozilo_OsnovnoDataChange);
+    FormCreate();
+    DVozilo_OsnovnoDataChange();
+}
+
+TFGlavni::~TFGlavni()
+{
+    m_dm.TVozilo_Osnovno.filterRecord = nullptr;
+}
+
+void TFGlavni::createMenus()
+{
+    QMenu* motrino = menuBar()->addMenu(QStringLiteral("Motrino"));
+    MVozniAdmin = item(motrino, QStringLiteral("User administration..."), QStringLiteral("MVozniAdmin"));
+    Promjenalozinke1 = item(motrino, QStringLiteral("Change password..."), QStringLiteral("Promjenalozinke1"));
+    motrino->addSeparator();
+    Databaseupdate1 = item(motrino, QStringLiteral("Database update"), QStringLiteral("Databaseupdate1"), QKeySequence(QStringLiteral("Ctrl+R")));
+    motrino->addSeparator();
+    Izlaz2 = item(motrino, QStringLiteral("&Quit"), QStringLiteral("Izlaz2"), QKeySequence(QStringLiteral("Alt+F4")));
+
+    QMenu* vehicle = menuBar()->addMenu(QStringLiteral("&Vehicle"));
+    MVoziloNovo = item(vehicle, QStringLiteral("New..."), QStringLiteral("MVoziloNovo"), QKeySequence(QStringLiteral("Ctrl+N")));
+    MVoziloBrisi = item(vehicle, QStringLiteral("Delete..."), QStringLiteral("MVoziloBrisi"), QKeySequence(QStringLiteral("Ctrl+B")));
+    vehicle->addSeparator();
+    MVoziloOsnovne = item(vehicle, QStringLiteral("&Basic vehicle info..."), QStringLiteral("MVoziloOsnovne"), QKeySequence(QStringLiteral("Ctrl+O")));
+    MVoziloDetaljne = item(vehicle, QStringLiteral("&Detail vehicle info..."), QStringLiteral("MVoziloDetaljne"), QKeySequence(QStringLiteral("Ctrl+D")));
+    vehicle->addSeparator();
+    MVoziloPrint = item(vehicle, QStringLiteral("Export to PDF"), QStringLiteral("MVoziloPrint"), QKeySequence(QStringLiteral("Ctrl+P")));
+
+    QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
+    MPretKorisnik = item(search, QStringLiteral("&Vehicle user..."), QStringLiteral("MPretKorisnik"));
+    MPretOsiguranje = item(search, QStringLiteral("Insurance policy..."), QStringLiteral("MPretOsiguranje"));
+    MPretRegistracija = item(search, QStringLiteral("&License plates..."), QStringLiteral("MPretRegistracija"));
+    MPretSasija = item(search, QStringLiteral("VIN..."), QStringLiteral("MPretSasija"));
+    MPretUgovor = item(search, QStringLiteral("Contract..."), QStringLiteral("MPretUgovor"));
+
+    QMenu* warnings = menuBar()->addMenu(QStringLiteral("&Warnings"));
+    MUpozOsiguranje = item(warnings, QStringLiteral("&Insurance policy expiration..."), QStringLiteral("MUpozOsiguranje"));
+    MUpozAparat = item(warnings, QStringLiteral("&Fire extinguisher expiration..."), QStringLiteral("MUpozAparat"));
+    MUpozRegistracija = item(warnings, QStringLiteral("MOT test expiration..."), QStringLiteral("MUpozRegistracija"));
+    MUpozServis = item(warnings, QStringLiteral("Annual maintenance..."), QStringLiteral("MUpozServis"));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    EULA1 = item(help, QStringLiteral("Manual"), QStringLiteral("EULA1"));
+    Oprogramu2 = item(help, QStringLiteral("About"), QStringLiteral("Oprogramu2"));
+
+    // The pop-up repeats the vehicle commands with their shortcuts shown; the
+    // shortcuts act through the main menu while the pop-up is closed.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PVoziloBrisi = item(PopupMenu1, QStringLiteral("Delete..."), QStringLiteral("PVoziloBrisi"), QKeySequence(QStringLiteral("Ctrl+B")));
+    PopupMenu1->addSeparator();
+    PVoziloOsnovne = item(PopupMenu1, QStringLiteral("&Basic vehice info..."), QStringLiteral("PVoziloOsnovne"), QKeySequence(QStringLiteral("Ctrl+O")));
+    PVoziloDetaljne = item(PopupMenu1, QStringLiteral("&Detail vehicle info..."), QStringLiteral("PVoziloDetaljne"), QKeySequence(QStringLiteral("Ctrl+D")));
+    PopupMenu1->addSeparator();
+    PVoziloPrint = item(PopupMenu1, QStringLiteral("Export to PDF"), QStringLiteral("PVoziloPrint"), QKeySequence(QStringLiteral("Ctrl+P")));
+    PopupMenu1->addSeparator();
+    Autor1 = item(PopupMenu1, QStringLiteral("Author"), QStringLiteral("Autor1"));
+    Autor1->setEnabled(false);
+    for (QAction* action : PopupMenu1->actions())
+        action->setShortcutContext(Qt::WidgetShortcut);
+
+    connect(Databaseupdate1, &QAction::triggered, this, &TFGlavni::Databaseupdate1Click);
+    connect(Izlaz2, &QAction::triggered, this, &TFGlavni::Izlaz2Click);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFGlavni::PopupMenu1Popup);
+}
+
+QWidget* TFGlavni::createFilterStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("FilterStrip"));
+    strip->setFixedHeight(StripHeight);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto addFilter = [&](QCheckBox*& check, QLineEdit*& input, const QString& caption, const QString& checkName,
+                         const QString& inputName) {
+        auto* panel = new QWidget(strip);
+        panel->setFixedWidth(FilterPanelWidth);
+        auto* stack = new QVBoxLayout(panel);
+        stack->setContentsMargins(6, 3, 6, 3);
+        stack->setSpacing(2);
+        check = new QCheckBox(caption, panel);
+        check->setObjectName(checkName);
+        input = new QLineEdit(panel);
+        input->setObjectName(inputName);
+        stack->addWidget(check);
+        stack->addWidget(input);
+        row->addWidget(panel);
+        connect(check, &QCheckBox::clicked, this, &TFGlavni::FILTERI);
+        connect(input, &QLineEdit::textChanged, this, &TFGlavni::FILTERI);
+    };
+    addFilter(CMarka, EMarka, QStringLiteral("Filter (brand name)"), QStringLiteral("CMarka"), QStringLiteral("EMarka"));
+    addFilter(CGod, EGod, QStringLiteral("Filter (year)"), QStringLiteral("CGod"), QStringLiteral("EGod"));
+    addFilter(CVrsta, EVrsta, QStringLiteral("Filter (engine type)"), QStringLiteral("CVrsta"), QStringLiteral("EVrsta"));
+    addFilter(CVel, EVel, QStringLiteral("Filter (tire size)"), QStringLiteral("CVel"), QStringLiteral("EVel"));
+    addFilter(CSektor, ESektor, QStringLiteral("Filter (sector)"), QStringLiteral("CSektor"), QStringLiteral("ESektor"));
+
+    auto* buttonPanel = new QWidget(strip);
+    auto* buttonBox = new QHBoxLayout(buttonPanel);
+    buttonBox->setContentsMargins(8, 8, 8, 8);
+    GNovi = new QPushButton(QStringLiteral("New vehicle"), buttonPanel);
+    GNovi->setObjectName(QStringLiteral("GNovi"));
+    GNovi->setAutoDefault(false);
+    buttonBox->addWidget(GNovi);
+    row->addWidget(buttonPanel, 1);
+    return strip;
+}
+
+void TFGlavni::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("ST1"));
+    bar->setSizeGripEnabled(false);
+    const int widths[] = {145, 250, 215};
+    for (int i = 0; i < 3; ++i) {
+        ST1[i] = new QLabel(bar);
+        ST1[i]->setObjectName(QStringLiteral("ST1Panel%1").arg(i + 1));
+        ST1[i]->setFixedWidth(widths[i]);
+        ST1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        ST1[i]->setTextFormat(Qt::PlainText);
+        bar->addWidget(ST1[i]);
+    }
+    bar->setFixedHeight(ClientHeight - GridHeight - StripHeight);
+}
+
+void TFGlavni::FormCreate()
+{
+    m_dm.openAllTables();
+}
+
+void TFGlavni::DVozilo_OsnovnoDataChange()
+{
+    const Dataset& vehicles = m_dm.TVozilo_Osnovno;
+    ST1[0]->setText(QStringLiteral("Number of vehicles: %1#").arg(vehicles.recordCount()));
+    const bool onRow = vehicles.isActive() && (vehicles.recNo() >= 0 || vehicles.state() == Dataset::State::Insert);
+    auto field = [&](const char* name) { return onRow ? vehicles.text(QString::fromLatin1(name)) : QString(); };
+    ST1[1]->setText(field("Marka_Vozila") + QLatin1Char(' ') + field("Tip_Vozila") + QStringLiteral(", ")
+                    + field("Model_Vozila"));
+}
+
+void TFGlavni::setActiveUser(const QString& user)
+{
+    ST1[2]->setText(QStringLiteral("Active user: ") + QLocale().toUpper(user));
+}
+
+void TFGlavni::ApplyRights(const Dataset& account)
+{
+    struct Right {
+        const char* field;
+        std::initializer_list<QAction*> actions;
+    };
+    const Right rights[] = {
+        {"VozniAdmin", {MVozniAdmin}},
+        {"VoziloNovo", {MVoziloNovo}},
+        {"VoziloBrisi", {MVoziloBrisi, PVoziloBrisi}},
+        {"VoziloOsnovno", {MVoziloOsnovne, PVoziloOsnovne}},
+        {"VoziloDetaljno", {MVoziloDetaljne, PVoziloDetaljne}},
+        {"VoziloPrint", {MVoziloPrint, PVoziloPrint}},
+        {"PretKorisnik", {MPretKorisnik}},
+        {"PretOsiguranje", {MPretOsiguranje}},
+        {"PretRegistracija", {MPretRegistracija}},
+        {"PretSasija", {MPretSasija}},
+        {"PretUgovor", {MPretUgovor}},
+        {"UpozOsiguranje", {MUpozOsiguranje}},
+        {"UpozAparat", {MUpozAparat}},
+        {"UpozRegistracija", {MUpozRegistracija}},
+        {"UpozServis", {MUpozServis}},
+    };
+    for (const Right& right : rights) {
+        // An empty right counts as not granted.
+        const bool granted = account.boolean(QString::fromLatin1(right.field));
+        for (QAction* action : right.actions)
+            action->setEnabled(granted);
+    }
+    GNovi->setEnabled(MVoziloNovo->isEnabled());
+}
+
+void TFGlavni::Databaseupdate1Click()
+{
+    m_dm.openAllTables();
+}
+
+void TFGlavni::Izlaz2Click()
+{
+    close();
+}
+
+void TFGlavni::PopupMenu1Popup()
+{
+    const Dataset& vehicles = m_dm.TVozilo_Osnovno;
+    const bool onRow = vehicles.isActive() && vehicles.recNo() >= 0;
+    Autor1->setText(withoutAccelerators(onRow ? LastChangeText(vehicles) : QStringLiteral("Last change: , ")));
+}
+
+void TFGlavni::FILTERI()
+{
+    Dataset& vehicles = m_dm.TVozilo_Osnovno;
+    vehicles.setFiltered(false);
+    if (CMarka->isChecked() || CGod->isChecked() || CVrsta->isChecked() || CVel->isChecked() || CSektor->isChecked())
+        vehicles.setFiltered(true);
+}
+
+bool TFGlavni::filterMatches(const QString& fieldText, const QString& inputText)
+{
+    if (fieldText.isEmpty() || inputText.isEmpty())
+        return false;
+    const QLocale locale;
+    return locale.toUpper(fieldText).contains(locale.toUpper(inputText));
+}
+
+bool TFGlavni::TVozilo_OsnovnoFilterRecord(const Record& record) const
+{
+    if (CMarka->isChecked() && !filterMatches(record.text(QStringLiteral("Marka_Vozila")), EMarka->text()))
+        return false;
+    // The year as its decimal digits; an empty year counts as 0.
+    if (CGod->isChecked()
+        && !filterMatches(QString::number(record.integer(QStringLiteral("Godina_Proizvodnje"))), EGod->text()))
+        return false;
+    if (CVrsta->isChecked() && !filterMatches(record.text(QStringLiteral("Vrsta_Motora")), EVrsta->text()))
+        return false;
+    if (CVel->isChecked() && !filterMatches(record.text(QStringLiteral("Velicina_Guma")), EVel->text()))
+        return false;
+    if (CSektor->isChecked() && !filterMatches(record.text(QStringLiteral("Sektor")), ESektor->text()))
+        return false;
+    return true;
+}
+
+void TFGlavni::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    emit closed();
+}

@@ -1,0 +1,238 @@
+#include "TFLogIn.h"
+
+#include "Desktop.h"
+#include "Pause.h"
+#include "ProductInfo.h"
+#include "TDM1.h"
+#include "TFGlavni.h"
+#include "TableRoutines.h"
+#include "Accounts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+const QString RestingBanner = QStringLiteral("Enter your credentials");
+
+// A label that acts as a link.
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
+        : QLabel(text, parent)
+        , m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+        QFont f = font();
+        f.setUnderline(true);
+        setFont(f);
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+} // namespace
+
+TFLogIn::TFLogIn(TDM1& dm, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_dm(dm)
+    , m_signIn(dm)
+{
+    setObjectName(QStringLiteral("FLogIn"));
+    setWindowTitle(ProductInfo::Title);
+
+    Title = new QLabel(ProductInfo::Title, this);
+    QFont titleFont = Title->font();
+    titleFont.setPixelSize(32);
+    titleFont.setBold(true);
+    Title->setFont(titleFont);
+    Title->setAlignment(Qt::AlignCenter);
+    Title->setStyleSheet(QStringLiteral("color: #0b2a5b;"));
+
+    Label1 = new LinkLabel(ProductInfo::WebAddress, [this] { Label1Click(); }, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: navy;"));
+
+    POR = new QLabel(RestingBanner, this);
+    POR->setObjectName(QStringLiteral("POR"));
+    POR->setAlignment(Qt::AlignCenter);
+    POR->setAutoFillBackground(true);
+    QFont bannerFont = POR->font();
+    bannerFont.setBold(true);
+    bannerFont.setPixelSize(16);
+    POR->setFont(bannerFont);
+    POR->setMinimumHeight(30);
+    showBanner(RestingBanner, Qt::white);
+    POR->setVisible(false);
+
+    User = new QLineEdit(Accounts::Administrator, this);
+    User->setObjectName(QStringLiteral("User"));
+    Pass = new QLineEdit(this);
+    Pass->setObjectName(QStringLiteral("Pass"));
+    Pass->setEchoMode(QLineEdit::Password);
+    BOK = new QPushButton(QStringLiteral("OK"), this);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BOK->setDefault(true);
+    BCAN = new QPushButton(QStringLiteral("Cancel"), this);
+    BCAN->setObjectName(QStringLiteral("BCAN"));
+    BCAN->setAutoDefault(false);
+
+    auto* bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("BottomPanel"));
+    bottom->setAutoFillBackground(true);
+    bottom->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(bottom);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setHorizontalSpacing(10);
+    grid->addWidget(new QLabel(QStringLiteral("Username:"), bottom), 0, 0);
+    grid->addWidget(User, 0, 1);
+    grid->addWidget(BOK, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Password:"), bottom), 1, 0);
+    grid->addWidget(Pass, 1, 1);
+    grid->addWidget(BCAN, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 24, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(Title);
+    column->addWidget(Label1);
+    column->addStretch(1);
+    column->addWidget(POR);
+    column->addStretch(1);
+    column->addWidget(bottom);
+
+    connect(BOK, &QPushButton::clicked, this, &TFLogIn::BOKClick);
+    connect(BCAN, &QPushButton::clicked, this, &TFLogIn::BCANClick);
+
+    setFixedSize(440, 300);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    User->setFocus();
+}
+
+void TFLogIn::setMainWindow(TFGlavni* mainWindow)
+{
+    m_main = mainWindow;
+    connect(mainWindow, &TFGlavni::closed, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
+}
+
+void TFLogIn::showBanner(const QString& text, const QColor& colour)
+{
+    POR->setText(text);
+    QPalette palette = POR->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Window, QColor(0x0b, 0x2a, 0x5b));
+    POR->setPalette(palette);
+}
+
+void TFLogIn::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_dm.StartDirectory = QDir::currentPath();
+    OpenTable(m_dm.TAdmin, m_dm.Konekcija, m_dm.ports());
+    OpenTable(m_dm.TAdminLog, m_dm.Konekcija, m_dm.ports());
+    m_activated = true;
+}
+
+void TFLogIn::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+bool TFLogIn::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void TFLogIn::BOKClick()
+{
+    if (IntervalDatesHook)
+        IntervalDatesHook(QDate::currentDate());
+
+    const QString user = User->text();
+    if (!m_signIn.findAccount(user, Pass->text())) {
+        // The banner is painted before the pause, which blocks all input.
+        showBanner(QStringLiteral("Try again!"), Qt::red);
+        POR->setVisible(true);
+        repaint();
+        m_dm.ports().pause->wait(2000);
+        POR->setVisible(false);
+        showBanner(RestingBanner, Qt::white);
+        User->clear();
+        Pass->clear();
+        User->setFocus();
+        return;
+    }
+
+    m_dm.SignedInUser = user;
+    if (m_main)
+        m_main->setActiveUser(user);
+    m_signIn.recordSignIn(user);
+    if (m_main) {
+        m_main->ApplyRights(m_dm.TAdmin);
+        m_main->show();
+        m_main->activateWindow();
+    }
+    // The login window stays open, out of sight, until the main window closes.
+    hide();
+    emit signedIn();
+}
+
+void TFLogIn::BCANClick()
+{
+    reject();
+}
+
+void TFLogIn::reject()
+{
+    close();
+}
+
+void TFLogIn::closeEvent(QCloseEvent* event)
+{
+    // Closing this window, by any means, ends the program; nothing is written.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TFLogIn::Label1Click()
+{
+    m_dm.ports().desktop->openAddress(ProductInfo::WebAddress);
+}
+
+void TFLogIn::paintEvent(QPaintEvent* event)
+{
+    // The background picture: a quiet gradient in the product's colours.
+    QPainter painter(this);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0.0, QColor(0xe8, 0xf0, 0xfb));
+    gradient.setColorAt(1.0, QColor(0xa9, 0xc3, 0xe8));
+    painter.fillRect(rect(), gradient);
+    QDialog::paintEvent(event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "SignIn.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDM1;
+class TFGlavni;
+
+// The login window: the first window the user sees and the one whose closing
+// ends the program. A successful sign-in records the login, applies the
+// account's rights to the main window, and hands over to it.
+class TFLogIn : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFLogIn(TDM1& dm, QWidget* parent = nullptr);
+
+    // The main window is created after this one; sign-in shows it.
+    void setMainWindow(TFGlavni* mainWindow);
+
+    // Called with today's date on every press of "OK", before the check:
+    // the expiry warnings' date interval starts from the day of sign-in.
+    std::function<void(const QDate&)> IntervalDatesHook;
+
+    QLabel* Title;
+    QLabel* Label1;
+    QLabel* POR;
+    QLineEdit* User;
+    QLineEdit* Pass;
+    QPushButton* BOK;
+    QPushButton* BCAN;
+
+    SignIn& signIn() { return m_signIn; }
+
+    void FormActivate();
+    void BOKClick();
+    void BCANClick();
+    void Label1Click();
+
+signals:
+    // The user is signed in and the main window is shown.
+    void signedIn();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showBanner(const QString& text, const QColor& colour);
+
+    TDM1& m_dm;
+    TFGlavni* m_main = nullptr;
+    SignIn m_signIn;
+    bool m_activated = false;
+};

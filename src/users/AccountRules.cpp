@@ -1,0 +1,73 @@
+#include "AccountRules.h"
+
+#include "Accounts.h"
+#include "DateTimes.h"
+#include "Messages.h"
+#include "TDM1.h"
+#include "TableRoutines.h"
+
+AccountRules::AccountRules(TDM1& dm)
+    : QObject(&dm)
+    , m_dm(dm)
+{
+}
+
+AccountRules* AccountRules::install(TDM1& dm)
+{
+    auto* rules = new AccountRules(dm);
+    dm.TAdmin.afterEdit = [rules](Dataset& t) { rules->TAdminAfterEdit(t); };
+    dm.TAdmin.beforePost = [rules](Dataset& t) { rules->TAdminBeforePost(t); };
+    dm.TAdmin.afterPost = [rules](Dataset& t) { rules->TAdminAfterPost(t); };
+    dm.TAdmin.afterDelete = [rules](Dataset& t) { rules->TAdminAfterPost(t); };
+    dm.TAdmin.beforeDelete = [rules](Dataset& t) { rules->TAdminBeforeDelete(t); };
+    dm.TAdminLog.afterPost = [rules](Dataset& t) { rules->TAdminLogAfterPost(t); };
+    connect(&dm.TAdmin, &Dataset::dataChanged, rules, &AccountRules::DAdminDataChange);
+    return rules;
+}
+
+void AccountRules::TAdminAfterEdit(Dataset& table)
+{
+    EditingAdministrator = table.text(QStringLiteral("KorisnikX")) == Accounts::Administrator;
+}
+
+void AccountRules::TAdminBeforePost(Dataset& table)
+{
+    // Only an existing row whose editing began on the protected account is
+    // restored; a new row is never taken for it, whatever was edited before.
+    if (table.state() == Dataset::State::Edit && EditingAdministrator) {
+        table.setText(QStringLiteral("KorisnikX"), Accounts::Administrator);
+        for (const QString& field : Accounts::yesNoFields())
+            table.setBoolean(field, true);
+    }
+    table.setText(QStringLiteral("Korisnik"), m_dm.SignedInUser);
+    table.setDateTime(QStringLiteral("Vrijeme"), DateTimes::now());
+}
+
+void AccountRules::TAdminAfterPost(Dataset& table)
+{
+    ApplyTableChanges(table, QStringLiteral("KorisnikX"), m_dm.Konekcija, m_dm.ports());
+}
+
+void AccountRules::TAdminBeforeDelete(Dataset& table)
+{
+    Messages& messages = *m_dm.ports().messages;
+    if (!messages.confirm(QStringLiteral("Are you sure you want to delete this user?"), QStringLiteral("Delete user")))
+        throw AbortAction();
+    if (table.text(QStringLiteral("KorisnikX")) == Accounts::Administrator) {
+        messages.error(QStringLiteral("User account \"Administrator\" cannot be deleted!"),
+                       QStringLiteral("Cannot delete user"));
+        throw AbortAction();
+    }
+}
+
+void AccountRules::TAdminLogAfterPost(Dataset& table)
+{
+    ApplyTableChanges(table, QStringLiteral("ID"), m_dm.Konekcija, m_dm.ports());
+}
+
+void AccountRules::DAdminDataChange()
+{
+    Dataset& log = m_dm.TAdminLog;
+    if (log.isActive() && !log.isEditing() && !log.controlsDisabled())
+        log.last();
+}

@@ -1,0 +1,34 @@
+#include "Accounts.h"
+
+#include "Messages.h"
+#include "TDM1.h"
+
+const QStringList& Accounts::yesNoFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("VozniAdmin"),     QStringLiteral("VoziloNovo"),       QStringLiteral("VoziloBrisi"),
+        QStringLiteral("VoziloOsnovno"),  QStringLiteral("VoziloDetaljno"),   QStringLiteral("VoziloPrint"),
+        QStringLiteral("VoziloWord"),     QStringLiteral("PretINA"),          QStringLiteral("PretKorisnik"),
+        QStringLiteral("PretSifra"),      QStringLiteral("PretOsiguranje"),   QStringLiteral("PretETC"),
+        QStringLiteral("PretRegistracija"), QStringLiteral("PretSasija"),     QStringLiteral("PretUgovor"),
+        QStringLiteral("UpozOsiguranje"), QStringLiteral("UpozAparat"),       QStringLiteral("UpozRegistracija"),
+        QStringLiteral("UpozServis"),
+    };
+    return fields;
+}
+
+bool FindOwnAccount(TDM1& dm)
+{
+    Dataset& accounts = dm.TAdmin;
+    if (accounts.recNo() >= 0 && accounts.text(QStringLiteral("KorisnikX")) == dm.SignedInUser)
+        return true;
+    accounts.first();
+    const int count = accounts.recordCount();
+    for (int i = 0; i < count; ++i) {
+        if (accounts.text(QStringLiteral("KorisnikX")) == dm.SignedInUser)
+            return true;
+        accounts.next();
+    }
+    dm.ports().messages->warning(QStringLiteral("Your account is no longer valid!"), QStringLiteral("Change password"));
+    return false;
+}

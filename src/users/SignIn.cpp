@@ -1,0 +1,39 @@
+#include "SignIn.h"
+
+#include "DateTimes.h"
+#include "PasswordDigest.h"
+#include "TDM1.h"
+#include "WorkstationFacts.h"
+
+SignIn::SignIn(TDM1& dm)
+    : computerName(&WorkstationFacts::computerName)
+    , ipv4Address(&WorkstationFacts::firstIPv4Address)
+    , m_dm(dm)
+{
+}
+
+bool SignIn::findAccount(const QString& user, const QString& password)
+{
+    Dataset& accounts = m_dm.TAdmin;
+    accounts.first();
+    const int count = accounts.recordCount();
+    for (int i = 0; i < count; ++i) {
+        // Names and digests compare exactly: case and spaces count.
+        if (accounts.text(QStringLiteral("KorisnikX")) == user
+            && Sha256Hex(password) == accounts.text(QStringLiteral("Lozinka")))
+            return true;
+        accounts.next();
+    }
+    return false;
+}
+
+void SignIn::recordSignIn(const QString& user)
+{
+    m_dm.SignedInUser = user;
+    Dataset& log = m_dm.TAdminLog;
+    log.append(); // the account's name comes through the link to the current account
+    log.setDateTime(QStringLiteral("Datum"), DateTimes::now());
+    log.setText(QStringLiteral("Racunalo"), computerName());
+    log.setText(QStringLiteral("IP"), ipv4Address());
+    log.post();
+}

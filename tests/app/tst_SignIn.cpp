@@ -1,0 +1,170 @@
+#include "FleetFixture.h"
+#include "WorkstationFacts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+// Notes what the login window showed while the pause lasted.
+class WatchingPause : public Pause {
+public:
+    explicit WatchingPause(TFLogIn*& window) : m_window(window) {}
+    void wait(int milliseconds) override
+    {
+        waits << milliseconds;
+        bannerDuringPause = m_window->POR->isVisible() ? m_window->POR->text() : QString();
+        bannerColourDuringPause = m_window->POR->palette().color(QPalette::WindowText);
+    }
+    QList<int> waits;
+    QString bannerDuringPause;
+    QColor bannerColourDuringPause;
+
+private:
+    TFLogIn*& m_window;
+};
+} // namespace
+
+class tst_SignIn : public QObject {
+    Q_OBJECT
+private slots:
+    void signIn_data();
+    void signIn();
+    void firstActivationNotesStartDirectory();
+    void everyRightOff();
+    void intervalDatesSetOnEveryPress();
+    void cancelEndsWithoutRecord();
+};
+
+void tst_SignIn::signIn_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("empty password digest") << QStringLiteral("Administrator") << QString() << true;
+    QTest::newRow("own password") << QStringLiteral("Ana") << QStringLiteral("tajna") << true;
+    QTest::newRow("other letter case") << QStringLiteral("ANA") << QStringLiteral("tajna") << false;
+    QTest::newRow("trailing space") << QStringLiteral("Ana ") << QStringLiteral("tajna") << false;
+    QTest::newRow("wrong password") << QStringLiteral("Ana") << QStringLiteral("Tajna") << false;
+    QTest::newRow("unknown user") << QStringLiteral("Nobody") << QString() << false;
+    QTest::newRow("empty digest") << QStringLiteral("Prazan") << QString() << false;
+}
+
+void tst_SignIn::signIn()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, succeeds);
+
+    TFLogIn* window = nullptr;
+    WatchingPause pause(window);
+    FleetFixture f(true, &pause);
+    TDM1& dm = *f.dm;
+    AppWindows& windows = *f.windows;
+    window = &windows.login();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->User->text(), QStringLiteral("Administrator"));
+    QVERIFY(!window->POR->isVisible());
+
+    const QString logRows = f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog"));
+    window->User->setText(user);
+    window->Pass->setText(password);
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    QTest::keyClick(window->Pass, Qt::Key_Return);
+
+    if (succeeds) {
+        QCOMPARE(dm.SignedInUser, user);
+        QCOMPARE(dm.TAdmin.text(QStringLiteral("KorisnikX")), user);
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog")), QString::number(logRows.toInt() + 1));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT KorisnikX FROM AdminLog ORDER BY ID DESC LIMIT 1")), user);
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT Racunalo FROM AdminLog ORDER BY ID DESC LIMIT 1")),
+                 WorkstationFacts::computerName());
+        const QString ip = f.db.scalar(QStringLiteral("SELECT IP FROM AdminLog ORDER BY ID DESC LIMIT 1"));
+        QVERIFY2(ip.isEmpty() || QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ip).hasMatch(), qPrintable(ip));
+        const QDateTime when = QDateTime::fromString(
+            f.db.scalar(QStringLiteral("SELECT Datum FROM AdminLog ORDER BY ID DESC LIMIT 1")), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        QVERIFY(when >= before && when <= QDateTime::currentDateTime());
+        QCOMPARE(windows.main().ST1[2]->text(), QStringLiteral("Active user: ") + user.toUpper());
+        QVERIFY(windows.main().isVisible());
+        QVERIFY(!window->isVisible());
+        QVERIFY(pause.waits.isEmpty());
+    } else {
+        QCOMPARE(dm.SignedInUser, QString());
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog")), logRows);
+        QCOMPARE(pause.waits, QList<int>{2000});
+        QCOMPARE(pause.bannerDuringPause, QStringLiteral("Try again!"));
+        QCOMPARE(pause.bannerColourDuringPause, QColor(Qt::red));
+        QVERIFY(!window->POR->isVisible());
+        QCOMPARE(window->POR->text(), QStringLiteral("Enter your credentials"));
+        QCOMPARE(window->User->text(), QString());
+        QCOMPARE(window->Pass->text(), QString());
+        QVERIFY(window->isVisible());
+        QVERIFY(!windows.main().isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->User));
+    }
+    QVERIFY(f.ports.messages.shown.isEmpty());
+}
+
+void tst_SignIn::firstActivationNotesStartDirectory()
+{
+    FleetFixture f;
+    QVERIFY(f.dm->StartDirectory.isEmpty());
+    f.login().show();
+    QCOMPARE(QDir(f.dm->StartDirectory), QDir(f.db.dir()));
+}
+
+void tst_SignIn::everyRightOff()
+{
+    FleetFixture f;
+    f.login().show();
+    f.login().User->setText(QStringLiteral("administrator"));
+    f.login().Pass->setText(QStringLiteral("x"));
+    f.login().BOK->click();
+    QCOMPARE(f.dm->SignedInUser, QStringLiteral("administrator"));
+
+    TFGlavni& m = f.main();
+    const QList<QAction*> governed = {m.MVozniAdmin, m.MVoziloNovo, m.MVoziloBrisi, m.PVoziloBrisi, m.MVoziloOsnovne,
+                                      m.PVoziloOsnovne, m.MVoziloDetaljne, m.PVoziloDetaljne, m.MVoziloPrint,
+                                      m.PVoziloPrint, m.MPretKorisnik, m.MPretOsiguranje, m.MPretRegistracija,
+                                      m.MPretSasija, m.MPretUgovor, m.MUpozOsiguranje, m.MUpozAparat,
+                                      m.MUpozRegistracija, m.MUpozServis};
+    for (QAction* action : governed)
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    QVERIFY(!m.GNovi->isEnabled());
+    for (QAction* action : {m.Promjenalozinke1, m.Databaseupdate1, m.Izlaz2, m.EULA1, m.Oprogramu2})
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+    QVERIFY(m.CMarka->isEnabled());
+    QCOMPARE(m.ST1[2]->text(), QStringLiteral("Active user: ADMINISTRATOR"));
+}
+
+void tst_SignIn::intervalDatesSetOnEveryPress()
+{
+    FleetFixture f;
+    QList<QDate> dates;
+    f.login().IntervalDatesHook = [&](const QDate& d) { dates << d; };
+    f.login().show();
+    f.login().Pass->setText(QStringLiteral("wrong"));
+    f.login().BOK->click();
+    f.login().User->setText(QStringLiteral("Administrator"));
+    f.login().BOK->click();
+    QCOMPARE(dates, (QList<QDate>{QDate::currentDate(), QDate::currentDate()}));
+}
+
+void tst_SignIn::cancelEndsWithoutRecord()
+{
+    FleetFixture f;
+    f.login().show();
+    QTest::keyClick(f.login().User, Qt::Key_Escape);
+    QVERIFY(!f.login().isVisible());
+    QVERIFY(!f.main().isVisible());
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog")), QStringLiteral("4"));
+}
+
+QTEST_MAIN(tst_SignIn)
+#include "tst_SignIn.moc"
