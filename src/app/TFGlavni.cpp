@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "Dataset.h"
+#include "FleetListModel.h"
 #include "GridColumn.h"
 #include "ProductInfo.h"
 #include "TDM1.h"
@@ -36,6 +37,15 @@ QAction* item(QMenu* menu, const QString& caption, const QString& objectName, co
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     return action;
+}
+
+// The strip and the status bar have fixed pixel widths; a compact face keeps
+// their captions whole on every desktop.
+QFont compactFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    return font;
 }
 
 QString withoutAccelerators(const QString& text)
@@ -74,13 +84,13 @@ TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
         {QStringLiteral("Tire size"), QStringLiteral("Velicina_Guma"), 100, centred, true, {}, {}, {}},
         {QStringLiteral("Sector"), QStringLiteral("Sektor"), 136, left, true, {}, {}, {}},
     };
-    Grid1 = new DataGrid(dm.TVozilo_Osnovno, columns, client);
+    Grid1 = new DataGrid(client);
+    Grid1->setDatasetModel(new FleetListModel(dm.TVozilo_Osnovno, columns, Grid1));
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setReadOnly(true);
     Grid1->setWholeRowSelection(true);
     Grid1->setRowMarker(true);
     Grid1->verticalHeader()->setFixedWidth(20);
-    Grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Grid1->setFixedHeight(GridHeight);
     Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid1, &QAbstractItemView::doubleClicked, this, [this] { emit Grid1DblClick(); });
@@ -169,6 +179,7 @@ QWidget* TFGlavni::createFilterStrip()
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("FilterStrip"));
     strip->setFixedHeight(StripHeight);
+    strip->setFont(compactFont());
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -212,6 +223,7 @@ void TFGlavni::createStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("ST1"));
     bar->setSizeGripEnabled(false);
+    bar->setFont(compactFont());
     const int widths[] = {145, 250, 215};
     for (int i = 0; i < 3; ++i) {
         ST1[i] = new QLabel(bar);
