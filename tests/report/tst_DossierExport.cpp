@@ -145,6 +145,17 @@ void tst_DossierExport::exportsEverythingTheVehicleHolds()
     for (const QString& piece : expected)
         QVERIFY2(text.contains(piece), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(piece, text)));
     QVERIFY(!text.contains(QStringLiteral("FOREIGN")));
+    // The Arial-compatible fonts travel inside the document.
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {QStringLiteral("ZG 123-AB.pdf")});
+    QVERIFY(fonts.waitForFinished(60000) && fonts.exitCode() == 0);
+    const QStringList fontLines = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fontLines.isEmpty());
+    for (const QString& line : fontLines) {
+        QVERIFY2(line.startsWith(QStringLiteral("Liberation")), qPrintable(line));
+        const QStringList columns = line.simplified().split(u' ');
+        QVERIFY2(columns.size() >= 6 && columns.at(columns.size() - 5) == QStringLiteral("yes"), qPrintable(line)); // emb
+    }
     // The lists come in their order, the second part after the first.
     int at = 0;
     for (const char* heading : {"Vehicle equipment", "Tire fitting", "General maintenance", "Additional repairs",
