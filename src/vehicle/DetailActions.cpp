@@ -1,0 +1,78 @@
+#include "DetailActions.h"
+
+#include "Dataset.h"
+#include "Messages.h"
+#include "TDM1.h"
+
+#include <QLocale>
+
+namespace DetailActions {
+
+namespace {
+
+// Holds back the change signals of the vehicles and every detail table while
+// a walk moves them, so grids and boxes repaint once when it ends.
+class QuietTables {
+public:
+    explicit QuietTables(TDM1& dm)
+    {
+        m_tables << &dm.TVozilo_Osnovno << dm.detailTables();
+        for (Dataset* t : m_tables)
+            t->disableControls();
+    }
+    ~QuietTables()
+    {
+        for (Dataset* t : m_tables)
+            t->enableControls();
+    }
+    QuietTables(const QuietTables&) = delete;
+    QuietTables& operator=(const QuietTables&) = delete;
+
+private:
+    QList<Dataset*> m_tables;
+};
+
+} // namespace
+
+bool searchNumber(TDM1& dm, Dataset& detail, const QString& field, const QString& text, const QString& title)
+{
+    const QLocale locale;
+    const QString wanted = locale.toUpper(text);
+    Dataset& vehicles = dm.TVozilo_Osnovno;
+    const int f = detail.fieldIndex(field);
+    {
+        const QuietTables quiet(dm);
+        // Each move of the vehicle makes the detail table show that vehicle's rows
+        // only (a range of its sorted rows), so the walk never scans other vehicles' rows.
+        for (vehicles.first(); vehicles.recordCount() > 0 && !vehicles.eof(); vehicles.next()) {
+            for (detail.first(); detail.recordCount() > 0 && !detail.eof(); detail.next()) {
+                if (locale.toUpper(detail.value(f).toString()) == wanted)
+                    return true;
+            }
+        }
+    }
+    dm.ports().messages->error(QStringLiteral("No result!"), title);
+    return false;
+}
+
+Money totalExpense(TDM1& dm, Dataset& detail, const QString& field, const QString& title)
+{
+    Money sum;
+    {
+        detail.disableControls();
+        struct Enable {
+            Dataset& d;
+            ~Enable() { d.enableControls(); }
+        } enable{detail};
+        detail.first();
+        const int count = detail.recordCount();
+        for (int i = 0; i < count; ++i) {
+            sum += detail.money(field);
+            detail.next();
+        }
+    }
+    dm.ports().messages->information(sum.toTotalString(), title);
+    return sum;
+}
+
+} // namespace DetailActions

@@ -1,0 +1,390 @@
+#include "TFDetaljno.h"
+
+#include "DBImage.h"
+#include "DBNavigator.h"
+#include "DBShadowText.h"
+#include "DataGrid.h"
+#include "DatasetTableModel.h"
+#include "DetailActions.h"
+#include "TDM1.h"
+#include "TableRoutines.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+
+QList<GridColumn> tyreColumns()
+{
+    QList<GridColumn> c;
+    c.append({QStringLiteral("Tire type"), QStringLiteral("Tip_Gume"), 80, Left, false, {}, {},
+              {QStringLiteral("Summer"), QStringLiteral("Winter"), QStringLiteral("S-W"), QString()}});
+    c.append({QStringLiteral("Manufacturer"), QStringLiteral("Proizvodac"), 110});
+    c.append({QStringLiteral("Fitting (date)"), QStringLiteral("Montaza_Datum"), 95});
+    c.append({QStringLiteral("Fitting (km/mil)"), QStringLiteral("Montaza_KM"), 100, Right});
+    c.append({QStringLiteral("Removed (date)"), QStringLiteral("Demontaza_Datum"), 100});
+    c.append({QStringLiteral("Removed (km/mi)"), QStringLiteral("Demontaza_KM"), 105, Right});
+    c.append({QStringLiteral("Speed (mark)"), QStringLiteral("IND_Oznaka"), 85});
+    c.append({QStringLiteral("Speed (value)"), QStringLiteral("IND_Brzina"), 90, Right});
+    c.append({QStringLiteral("Sum km/m"), QStringLiteral("Ukupno"), 80, Right, true, QColor(0xF0, 0xF0, 0xF0)});
+    return c;
+}
+
+QList<GridColumn> maintenanceColumns()
+{
+    return {
+        {QStringLiteral("Service (km/mil)"), QStringLiteral("Servis_Na"), 105, Right},
+        {QStringLiteral("Service (date)"), QStringLiteral("Datum_Servisa"), 95},
+        {QStringLiteral("Order no."), QStringLiteral("Broj_Narudzbe"), 110},
+        {QStringLiteral("Invoice no."), QStringLiteral("Broj_Racuna"), 110},
+        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Iznos"), 95, Right},
+    };
+}
+
+QList<GridColumn> repairColumns()
+{
+    return {
+        {QStringLiteral("Description"), QStringLiteral("Opis_Kvara"), 190},
+        {QStringLiteral("Date"), QStringLiteral("Datum_Servisa"), 95},
+        {QStringLiteral("Order no."), QStringLiteral("Br_Narudbe"), 95},
+        {QStringLiteral("Invoice no."), QStringLiteral("Br_Racuna"), 95},
+        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Iznos"), 95, Right},
+    };
+}
+
+QList<GridColumn> feeColumns()
+{
+    return {
+        {QStringLiteral("Date"), QStringLiteral("Datum"), 95},
+        {QStringLiteral("MOT test fee"), QStringLiteral("Teh_preg"), 95, Right},
+        {QStringLiteral("Insurance fees"), QStringLiteral("Osiguranje"), 100, Right},
+        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Ukupno"), 95, Right, true, QColor(0xF0, 0xF0, 0xF0)},
+    };
+}
+
+QList<GridColumn> leasingColumns()
+{
+    return {
+        {QStringLiteral("Installment"), QStringLiteral("Br_Rate"), 80, Right},
+        {QStringLiteral("Invoice no."), QStringLiteral("Br_Racuna"), 120},
+        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Cijena"), 95, Right},
+    };
+}
+
+QList<GridColumn> otherColumns()
+{
+    return {
+        {QStringLiteral("Description"), QStringLiteral("Opis_Troska"), 170},
+        {QStringLiteral("Date"), QStringLiteral("Datum"), 95},
+        {QStringLiteral("Cost"), QStringLiteral("Cijena"), 80, Right},
+    };
+}
+
+QList<GridColumn> mileageColumns()
+{
+    return {
+        {QStringLiteral("MM/YY"), QStringLiteral("MjsGod"), 60},
+        {QStringLiteral("Start mileage"), QStringLiteral("Pocetno_Stanje"), 90, Right},
+        {QStringLiteral("End mileage"), QStringLiteral("Zavrsno_Stanje"), 85, Right},
+        {QStringLiteral("Total "), QStringLiteral("Ukupno"), 65, Right, true, QColor(0xF0, 0xF0, 0xF0)},
+        {QStringLiteral("Fuel (lit/gal)"), QStringLiteral("Lit"), 85, Right},
+        {QStringLiteral("Cost"), QStringLiteral("Trosak"), 70, Right},
+    };
+}
+
+int gridWidth(const QList<GridColumn>& columns)
+{
+    int w = 40; // row marker, frame and scroll bar
+    for (const GridColumn& c : columns)
+        w += c.width;
+    return w;
+}
+
+} // namespace
+
+TFDetaljno::TFDetaljno(TDM1& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("FDetaljno"));
+    setWindowTitle(QStringLiteral("Detail vehicle info"));
+    setModal(true);
+
+    askDeleteRecord = [this] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+                        QMessageBox::Ok | QMessageBox::Cancel, this);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok;
+    };
+
+    Pages = new QTabWidget(this);
+    Pages->setObjectName(QStringLiteral("PageControl"));
+
+    // "Tire fitting"
+    {
+        auto* page = new QWidget;
+        auto* layout = new QHBoxLayout(page);
+        layout->addWidget(section(QStringLiteral("Tire fitting"), dm.TGume, GridGume, NavGume, POPGume, AutorGume,
+                                  &TFDetaljno::POPGumePopup));
+        Pages->addTab(page, QStringLiteral("Tire fitting"));
+        GridGume->setMinimumWidth(gridWidth(tyreColumns()));
+    }
+    // "Regular maintenance"
+    {
+        auto* page = new QWidget;
+        auto* layout = new QHBoxLayout(page);
+        layout->addWidget(section(QStringLiteral("Regular maintenance"), dm.TOdrz, GridOdrz, NavOdrz, POPOdrz,
+                                  AutorOdrz, &TFDetaljno::POPOdrzPopup),
+                          1);
+        layout->addWidget(searchColumn(ENar, Button1, ERac, Button2, BitBtn2));
+        Pages->addTab(page, QStringLiteral("Regular maintenance"));
+        GridOdrz->setMinimumWidth(gridWidth(maintenanceColumns()));
+        connect(Button1, &QPushButton::clicked, this, &TFDetaljno::Button1Click);
+        connect(Button2, &QPushButton::clicked, this, &TFDetaljno::Button2Click);
+        connect(BitBtn2, &QPushButton::clicked, this, &TFDetaljno::BitBtn2Click);
+    }
+    // "Additional repairs"
+    {
+        auto* page = new QWidget;
+        auto* layout = new QHBoxLayout(page);
+        layout->addWidget(section(QStringLiteral("Additional repairs"), dm.TPopravci, GridPop, NavPop, POPPop,
+                                  AutorPop, &TFDetaljno::POPPopPopup),
+                          1);
+        layout->addWidget(searchColumn(ENar2, Button3, ERac2, Button4, BitBtn3));
+        Pages->addTab(page, QStringLiteral("Additional repairs"));
+        GridPop->setMinimumWidth(gridWidth(repairColumns()));
+        connect(Button3, &QPushButton::clicked, this, &TFDetaljno::Button3Click);
+        connect(Button4, &QPushButton::clicked, this, &TFDetaljno::Button4Click);
+        connect(BitBtn3, &QPushButton::clicked, this, &TFDetaljno::BitBtn3Click);
+    }
+    // "MOT test, insurance  && leasing"
+    {
+        auto* page = new QWidget;
+        auto* layout = new QHBoxLayout(page);
+        layout->addWidget(section(QStringLiteral("MOT test & insurance"), dm.TOsigPreg, GridPregl, NavPregl, POPPregl,
+                                  AutorPregl, &TFDetaljno::POPPreglPopup),
+                          4);
+        layout->addWidget(section(QStringLiteral("Leasing"), dm.TLeasing, GridLeas, NavLeas, POPLeas, AutorLeas,
+                                  &TFDetaljno::POPLeasPopup),
+                          3);
+        Pages->addTab(page, QStringLiteral("MOT test, insurance  && leasing"));
+        GridPregl->setMinimumWidth(gridWidth(feeColumns()));
+        GridLeas->setMinimumWidth(gridWidth(leasingColumns()));
+    }
+    // "Other expenses, milage && fuel "
+    {
+        auto* page = new QWidget;
+        auto* layout = new QHBoxLayout(page);
+        layout->addWidget(section(QStringLiteral("Other expenses"), dm.TOstali, GridOst, NavOst, POPOst, AutorOst,
+                                  &TFDetaljno::POPOstPopup),
+                          3);
+        layout->addWidget(section(QStringLiteral("Mileage and fuel"), dm.TKilometri, GridKilo, NavKilo, POPKilo,
+                                  AutorKilo, &TFDetaljno::POPKiloPopup),
+                          4);
+        Pages->addTab(page, QStringLiteral("Other expenses, milage && fuel "));
+        GridOst->setMinimumWidth(gridWidth(otherColumns()));
+        GridKilo->setMinimumWidth(gridWidth(mileageColumns()));
+    }
+    Pages->setCurrentIndex(0);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(header());
+    outer->addWidget(Pages, 1);
+    resize(1000, 660);
+}
+
+QWidget* TFDetaljno::header()
+{
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto* texts = new QVBoxLayout;
+    Marka = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Marka_Vozila"));
+    QFont brand = Marka->font();
+    brand.setPointSize(22);
+    brand.setBold(true);
+    Marka->setFont(brand);
+    Marka->setTextColor(QColor(0, 0, 128));
+
+    Tip = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Tip_Vozila"));
+    QFont series = Tip->font();
+    series.setPointSize(15);
+    series.setBold(true);
+    Tip->setFont(series);
+    Tip->setTextColor(QColor(0, 0, 128));
+
+    Registracija = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Registracija"));
+    QFont plates = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    plates.setPointSize(20);
+    plates.setBold(true);
+    Registracija->setFont(plates);
+    Registracija->setTextColor(QColor(128, 0, 0));
+
+    NavVozilo = new DBNavigator(m_dm.TVozilo_Osnovno, DBNavigator::MoveButtons);
+    NavVozilo->setObjectName(QStringLiteral("NavVozilo"));
+
+    texts->addWidget(Marka);
+    texts->addWidget(Tip);
+    texts->addWidget(Registracija);
+    texts->addStretch(1);
+    texts->addWidget(NavVozilo);
+    layout->addLayout(texts, 1);
+
+    DBImage** boxes[] = {&Slika1, &Slika2, &Slika3};
+    for (int i = 0; i < 3; ++i) {
+        auto* image = new DBImage(m_dm.TVozilo_Osnovno, QStringLiteral("Slika%1").arg(i + 1));
+        image->setObjectName(QStringLiteral("Slika%1").arg(i + 1));
+        image->setFrameShape(QFrame::NoFrame);
+        image->setFixedSize(153, 153);
+        *boxes[i] = image;
+        layout->addWidget(image);
+    }
+    return box;
+}
+
+QWidget* TFDetaljno::section(const QString& heading, Dataset& table, DataGrid*& grid, DBNavigator*& navigator,
+                             QMenu*& menu, QAction*& item, void (TFDetaljno::*popup)())
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(heading, box);
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    title->setFont(f);
+    title->setTextFormat(Qt::PlainText);
+
+    QList<GridColumn> columns;
+    const QString name = table.table().name;
+    if (name == QLatin1String("Gume"))
+        columns = tyreColumns();
+    else if (name == QLatin1String("Odrzavanje"))
+        columns = maintenanceColumns();
+    else if (name == QLatin1String("Popravci"))
+        columns = repairColumns();
+    else if (name == QLatin1String("OsigPreg"))
+        columns = feeColumns();
+    else if (name == QLatin1String("Leasing"))
+        columns = leasingColumns();
+    else if (name == QLatin1String("OstaliTroskovi"))
+        columns = otherColumns();
+    else
+        columns = mileageColumns();
+
+    grid = new DataGrid(table, columns, box);
+    grid->setObjectName(QStringLiteral("Grid") + name);
+    navigator = new DBNavigator(table, DBNavigator::AllButtons, box);
+    navigator->confirmDelete = [this] { return askDeleteRecord ? askDeleteRecord() : true; };
+
+    menu = new QMenu(grid);
+    item = menu->addAction(QStringLiteral("Last change: "));
+    item->setEnabled(false);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    DataGrid* g = grid;
+    QMenu* m = menu;
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, g, m, popup](const QPoint& pos) {
+        (this->*popup)();
+        m->popup(g->viewport()->mapToGlobal(pos));
+    });
+
+    layout->addWidget(title);
+    layout->addWidget(navigator);
+    layout->addWidget(grid, 1);
+    return box;
+}
+
+QWidget* TFDetaljno::searchColumn(QLineEdit*& order, QPushButton*& orderSearch, QLineEdit*& invoice,
+                                  QPushButton*& invoiceSearch, QPushButton*& total)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto searchBox = [column](const QString& caption, QLineEdit*& edit, QPushButton*& button) {
+        auto* box = new QGroupBox(caption, column);
+        auto* l = new QVBoxLayout(box);
+        edit = new QLineEdit(box);
+        button = new QPushButton(QStringLiteral("Search"), box);
+        button->setAutoDefault(false);
+        // Enter in the field runs its search.
+        QPushButton* b = button;
+        QObject::connect(edit, &QLineEdit::returnPressed, b, &QPushButton::click);
+        l->addWidget(edit);
+        l->addWidget(button);
+        return box;
+    };
+    layout->addSpacing(QFontMetrics(font()).height() + 8);
+    layout->addWidget(searchBox(QStringLiteral("Order no."), order, orderSearch));
+    layout->addWidget(searchBox(QStringLiteral("Invoice no."), invoice, invoiceSearch));
+    total = new QPushButton(QStringLiteral("&Total expense"), column);
+    total->setAutoDefault(false);
+    layout->addWidget(total);
+    layout->addStretch(1);
+    column->setFixedWidth(170);
+    return column;
+}
+
+void TFDetaljno::Button1Click()
+{
+    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Narudzbe"), ENar->text(),
+                                QStringLiteral("Search orders"));
+}
+
+void TFDetaljno::Button2Click()
+{
+    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Racuna"), ERac->text(),
+                                QStringLiteral("Search invoice"));
+}
+
+void TFDetaljno::Button3Click()
+{
+    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Narudbe"), ENar2->text(),
+                                QStringLiteral("Search orders"));
+}
+
+void TFDetaljno::Button4Click()
+{
+    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Racuna"), ERac2->text(),
+                                QStringLiteral("Search invoice"));
+}
+
+void TFDetaljno::BitBtn2Click()
+{
+    DetailActions::totalExpense(m_dm, m_dm.TOdrz, QStringLiteral("Iznos"),
+                                QStringLiteral("Total expenses (regular maintenance)"));
+}
+
+void TFDetaljno::BitBtn3Click()
+{
+    DetailActions::totalExpense(m_dm, m_dm.TPopravci, QStringLiteral("Iznos"),
+                                QStringLiteral("Total expenses (additional repairs)"));
+}
+
+void TFDetaljno::showLastChange(Dataset& table, QAction* item)
+{
+    QString text = LastChangeText(table);
+    // A user name with an ampersand must not turn into an accelerator.
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    item->setText(text);
+}
+
+void TFDetaljno::POPGumePopup() { showLastChange(m_dm.TGume, AutorGume); }
+void TFDetaljno::POPOdrzPopup() { showLastChange(m_dm.TOdrz, AutorOdrz); }
+void TFDetaljno::POPPopPopup() { showLastChange(m_dm.TPopravci, AutorPop); }
+void TFDetaljno::POPPreglPopup() { showLastChange(m_dm.TOsigPreg, AutorPregl); }
+void TFDetaljno::POPLeasPopup() { showLastChange(m_dm.TLeasing, AutorLeas); }
+void TFDetaljno::POPOstPopup() { showLastChange(m_dm.TOstali, AutorOst); }
+void TFDetaljno::POPKiloPopup() { showLastChange(m_dm.TKilometri, AutorKilo); }

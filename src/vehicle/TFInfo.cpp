@@ -1,0 +1,322 @@
+#include "TFInfo.h"
+
+#include "BasicInfoActions.h"
+#include "DBDateEdit.h"
+#include "DBEdit.h"
+#include "DBImage.h"
+#include "TDM1.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QGroupBox* panel(const QString& caption)
+{
+    auto* box = new QGroupBox(caption);
+    QFont f = box->font();
+    f.setBold(true);
+    box->setFont(f);
+    return box;
+}
+
+// Children of a bold group box would inherit the bold caption font.
+void plainFont(QWidget* w)
+{
+    QFont f = w->font();
+    f.setBold(false);
+    w->setFont(f);
+}
+
+} // namespace
+
+TFInfo::TFInfo(TDM1& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("FInfo"));
+    setWindowTitle(QStringLiteral("Basic vehicle info"));
+    setModal(true);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(basicPanel(), 0, Qt::AlignTop);
+
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(userPanel());
+    middle->addWidget(servicePanel());
+    middle->addWidget(insurancePanel());
+    middle->addStretch(1);
+    columns->addLayout(middle);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(equipmentPanel());
+    right->addWidget(picturesPanel());
+    right->addStretch(1);
+    columns->addLayout(right);
+
+    GOk = new QPushButton(QStringLiteral("OK"), this);
+    GOk->setObjectName(QStringLiteral("GOk"));
+    GOk->setDefault(true);
+    GOk->setMinimumWidth(90);
+    Odust = new QPushButton(QStringLiteral("Cancel"), this);
+    Odust->setObjectName(QStringLiteral("Odust"));
+    Odust->setAutoDefault(false);
+    Odust->setMinimumWidth(90);
+    Odust->hide();
+    connect(GOk, &QPushButton::clicked, this, &TFInfo::GOkClick);
+    connect(Odust, &QPushButton::clicked, this, &TFInfo::OdustClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(GOk);
+    buttons->addWidget(Odust);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+
+    choosePictureFile = [this](int slot) { return askPictureFile(slot); };
+}
+
+DBEdit* TFInfo::addEdit(const QString& field)
+{
+    auto* e = new DBEdit(m_dm.TVozilo_Osnovno, field);
+    e->setObjectName(field);
+    plainFont(e);
+    m_edits.insert(field, e);
+    return e;
+}
+
+DBDateEdit* TFInfo::addDate(const QString& field)
+{
+    auto* e = new DBDateEdit(m_dm.TVozilo_Osnovno, field);
+    e->setObjectName(field);
+    plainFont(e);
+    m_dates.insert(field, e);
+    return e;
+}
+
+QWidget* TFInfo::basicPanel()
+{
+    QGroupBox* box = panel(QStringLiteral("Basic vehicle info"));
+    auto* grid = new QGridLayout(box);
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("Vehicle type:"), QStringLiteral("Vrsta_Vozila")},
+        {QStringLiteral("Brand name:"), QStringLiteral("Marka_Vozila")},
+        {QStringLiteral("Series:"), QStringLiteral("Tip_Vozila")},
+        {QStringLiteral("Vehicle model:"), QStringLiteral("Model_Vozila")},
+        {QStringLiteral("Vehicle color:"), QStringLiteral("Boja_Vozila")},
+        {QStringLiteral("VIN:"), QStringLiteral("Broj_Sasije")},
+        {QStringLiteral("Manufacturer:"), QStringLiteral("Proizvodac")},
+        {QStringLiteral("Year of manuf.:"), QStringLiteral("Godina_Proizvodnje")},
+        {QStringLiteral("Engine type:"), QStringLiteral("Vrsta_Motora")},
+        {QStringLiteral("Power (Kw):"), QStringLiteral("Snaga")},
+        {QStringLiteral("Engine displac.:"), QStringLiteral("Radni_Obujam")},
+        {QStringLiteral("Tire size:"), QStringLiteral("Velicina_Guma")},
+        {QStringLiteral("Driver's license:"), QStringLiteral("Broj_Prometne_Dozvole")},
+        {QStringLiteral("License plates:"), QStringLiteral("Registracija")},
+        {QStringLiteral("Contract:"), QStringLiteral("Ugovor")},
+        {QStringLiteral("Additional note:"), QStringLiteral("Napomena")},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        QLabel* label = fieldLabel(rows[i].first, box);
+        plainFont(label);
+        grid->addWidget(label, i, 0);
+        DBEdit* e = addEdit(rows[i].second);
+        e->setMinimumWidth(230);
+        if (i < 3) {
+            // What identifies the vehicle stands out.
+            QFont f = e->font();
+            f.setBold(true);
+            e->setFont(f);
+            e->setStyleSheet(QStringLiteral("QLineEdit { color: #000080; background-color: #FFFFE1; }"));
+        } else if (i >= rows.size() - 2) {
+            e->setStyleSheet(QStringLiteral("QLineEdit { color: #800000; }"));
+        }
+        grid->addWidget(e, i, 1);
+    }
+    return box;
+}
+
+QWidget* TFInfo::userPanel()
+{
+    QGroupBox* box = panel(QStringLiteral("Vehicle user"));
+    auto* grid = new QGridLayout(box);
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("First, last name:"), QStringLiteral("Korisnik_Vozila")},
+        {QStringLiteral("Phone:"), QStringLiteral("Mob_Telefon_Korisnika")},
+        {QStringLiteral("Sector:"), QStringLiteral("Sektor")},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        QLabel* label = fieldLabel(rows[i].first, box);
+        plainFont(label);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(addEdit(rows[i].second), i, 1);
+    }
+    return box;
+}
+
+QWidget* TFInfo::servicePanel()
+{
+    QGroupBox* box = panel(QStringLiteral("Service provider"));
+    auto* grid = new QGridLayout(box);
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("Company name:"), QStringLiteral("Naziv_Servisa")},
+        {QStringLiteral("Address:"), QStringLiteral("Adresa")},
+        {QStringLiteral("Phone:"), QStringLiteral("Telefon_Servisa")},
+        {QStringLiteral("Annual maintenance (km/miles):"), QStringLiteral("Servisni_Interval")},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        QLabel* label = fieldLabel(rows[i].first, box);
+        plainFont(label);
+        grid->addWidget(label, i, 0);
+        DBEdit* e = addEdit(rows[i].second);
+        e->setMinimumWidth(180);
+        grid->addWidget(e, i, 1);
+    }
+    return box;
+}
+
+QWidget* TFInfo::insurancePanel()
+{
+    QGroupBox* box = panel(QStringLiteral("Insurance policy"));
+    auto* grid = new QGridLayout(box);
+    QLabel* provider = fieldLabel(QStringLiteral("Provider:"), box);
+    QLabel* until = fieldLabel(QStringLiteral("Valid until::"), box);
+    QLabel* policy = fieldLabel(QStringLiteral("Policy number:"), box);
+    for (QLabel* l : {provider, until, policy})
+        plainFont(l);
+    grid->addWidget(provider, 0, 0);
+    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Tko")), 0, 1);
+    grid->addWidget(until, 1, 0);
+    grid->addWidget(addDate(QStringLiteral("Osiguranje_Datum")), 1, 1);
+    grid->addWidget(policy, 2, 0);
+    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Polica")), 2, 1);
+    return box;
+}
+
+QWidget* TFInfo::equipmentPanel()
+{
+    QGroupBox* box = panel(QStringLiteral("Vehicle equipment"));
+    auto* grid = new QGridLayout(box);
+    QLabel* yesNo = new QLabel(QStringLiteral("yes / no"), box);
+    QLabel* date = new QLabel(QStringLiteral("Date"), box);
+    for (QLabel* l : {yesNo, date})
+        plainFont(l);
+    grid->addWidget(yesNo, 0, 1);
+    grid->addWidget(date, 0, 2);
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("First aid kit:"), QStringLiteral("Prva_Pomoc")},
+        {QStringLiteral("Em. triangle:"), QStringLiteral("Trokut")},
+        {QStringLiteral("Bulb kit:"), QStringLiteral("Rez_Sijalice")},
+        {QStringLiteral("Tow rope:"), QStringLiteral("Uze")},
+        {QStringLiteral("Fire extinguisher:"), QStringLiteral("Vart_Aparat")},
+        {QStringLiteral("Beacon light:"), QStringLiteral("Rotir_Svijetlo")},
+        {QStringLiteral("Booster cables:"), QStringLiteral("Audio")},
+        {QStringLiteral("Spare tire:"), QStringLiteral("Prsluk")},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        QLabel* label = fieldLabel(rows[i].first, box);
+        plainFont(label);
+        grid->addWidget(label, i + 1, 0);
+        DBEdit* flag = addEdit(rows[i].second + QStringLiteral("_DANE"));
+        flag->setFixedWidth(flag->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 7 + 12);
+        grid->addWidget(flag, i + 1, 1);
+        DBDateEdit* d = addDate(rows[i].second + QStringLiteral("_Datum"));
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 44);
+        grid->addWidget(d, i + 1, 2);
+    }
+    return box;
+}
+
+QWidget* TFInfo::picturesPanel()
+{
+    QGroupBox* box = panel(QStringLiteral("Vehicle pictures"));
+    auto* grid = new QGridLayout(box);
+    QPushButton** buttons[] = {&Button4, &Button5, &Button6};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(QStringLiteral("Picture %1...").arg(i + 1), box);
+        b->setObjectName(QStringLiteral("Button%1").arg(i + 4));
+        b->setAutoDefault(false);
+        plainFont(b);
+        *buttons[i] = b;
+        const int slot = i + 1;
+        connect(b, &QPushButton::clicked, this, [this, slot] { pictureClick(slot); });
+        grid->addWidget(b, 0, i);
+        auto* image = new DBImage(m_dm.TVozilo_Osnovno, QStringLiteral("Slika%1").arg(slot), box);
+        image->setObjectName(QStringLiteral("Slika%1").arg(slot));
+        image->setFixedSize(120, 120);
+        m_pictures[i] = image;
+        grid->addWidget(image, 1, i, Qt::AlignHCenter);
+    }
+    return box;
+}
+
+void TFInfo::setCancelVisible(bool visible)
+{
+    Odust->setVisible(visible);
+}
+
+void TFInfo::GOkClick()
+{
+    if (BasicInfoActions::saveVehicle(m_dm))
+        accept();
+}
+
+void TFInfo::OdustClick()
+{
+    reject();
+}
+
+void TFInfo::FormClose()
+{
+    BasicInfoActions::discardVehicle(m_dm);
+}
+
+void TFInfo::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TFInfo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Esc belongs to "Cancel"; without it, Esc does nothing.
+        if (!Odust->isHidden())
+            OdustClick();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFInfo::pictureClick(int slot)
+{
+    const QString file = choosePictureFile ? choosePictureFile(slot) : QString();
+    BasicInfoActions::loadPicture(m_dm, slot, file);
+}
+
+QString TFInfo::askPictureFile(int slot)
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Picture %1").arg(slot), m_pictureDirs[slot - 1],
+        QStringLiteral("Bitmaps (*.bmp);;PNG images (*.png);;JPEG images (*.jpg *.jpeg)"));
+    if (!file.isEmpty())
+        m_pictureDirs[slot - 1] = QFileInfo(file).absolutePath();
+    return file;
+}

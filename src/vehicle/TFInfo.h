@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class TDM1;
+class DBEdit;
+class DBDateEdit;
+class DBImage;
+class QPushButton;
+
+// The basic vehicle info window: every box is bound to the current row of the
+// shared vehicle table. Nothing reaches the database until "OK"; every way
+// out of the window drops what was not written.
+class TFInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFInfo(TDM1& dm, QWidget* parent = nullptr);
+
+    QPushButton* GOk = nullptr;
+    QPushButton* Odust = nullptr;
+    QPushButton* Button4 = nullptr; // "Picture 1..."
+    QPushButton* Button5 = nullptr; // "Picture 2..."
+    QPushButton* Button6 = nullptr; // "Picture 3..."
+
+    void GOkClick();
+    void OdustClick();
+    void Button4Click() { pictureClick(1); }
+    void Button5Click() { pictureClick(2); }
+    void Button6Click() { pictureClick(3); }
+
+    // Shown by the opener for a new vehicle; it also answers Esc while shown.
+    void setCancelVisible(bool visible);
+
+    // Asks for the picture file of a slot (1..3); empty when cancelled. The
+    // default is the open-picture dialog; tests put their own file here.
+    std::function<QString(int slot)> choosePictureFile;
+
+    // The box bound to a field, for the opener and for tests.
+    DBEdit* edit(const QString& field) const { return m_edits.value(field); }
+    DBDateEdit* dateEdit(const QString& field) const { return m_dates.value(field); }
+    DBImage* picture(int slot) const { return m_pictures[slot - 1]; }
+
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormClose();
+    void pictureClick(int slot);
+    QString askPictureFile(int slot);
+    QWidget* basicPanel();
+    QWidget* userPanel();
+    QWidget* servicePanel();
+    QWidget* insurancePanel();
+    QWidget* equipmentPanel();
+    QWidget* picturesPanel();
+    DBEdit* addEdit(const QString& field);
+    DBDateEdit* addDate(const QString& field);
+
+    TDM1& m_dm;
+    QMap<QString, DBEdit*> m_edits;
+    QMap<QString, DBDateEdit*> m_dates;
+    DBImage* m_pictures[3] = {nullptr, nullptr, nullptr};
+    QString m_pictureDirs[3]; // each picture's dialog remembers its own folder
+};
