@@ -16,6 +16,11 @@ QDateTime fromStorage(const QString& text);
 // The system's short date format followed by its long time format; empty for an empty value.
 QString toDisplayText(const QDateTime& value);
 
+// Lets the C library read the local time zone once instead of checking the
+// zone file again for every local date-time built (a large share of loading a
+// table). Call at the start of main(), before any thread starts.
+void cacheLocalTimeZone();
+
 // Local now, to the millisecond.
 QDateTime now();
 

@@ -1,0 +1,68 @@
+// Loading the ten tables through the program's own routines, against a plain
+// SQLite scan of the same rows, measured side by side in one run.
+
+#include "BenchFleet.h"
+#include "DateTimes.h"
+#include "Schema.h"
+#include "TDM1.h"
+
+#include "../tests/support/TestPorts.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <sqlite3.h>
+
+namespace {
+
+// Reads every column of every row of the ten tables with the SQLite C interface.
+qint64 plainScan(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    qint64 touched = 0;
+    for (const TableDef& table : Schema::tables()) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table.name + "\"").toUtf8().constData(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(stmt);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, i) & 1; break;
+                case SQLITE_FLOAT: touched += sqlite3_column_double(stmt, i) > 0; break;
+                case SQLITE_TEXT: touched += sqlite3_column_bytes(stmt, i); break;
+                case SQLITE_BLOB: touched += sqlite3_column_bytes(stmt, i); break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return touched;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DateTimes::cacheLocalTimeZone();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int vehicles = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 2000;
+    const int rows = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 50;
+    out << "Building a fleet of " << vehicles << " vehicles with " << rows << " rows per vehicle in each detail table...\n";
+    out.flush();
+    BenchFleet fleet(vehicles, rows);
+
+    TestPorts ports;
+    TDM1 dm(ports.ports());
+    const double ours = bestOfMs(3, [&] { dm.openAllTables(); });
+    qint64 sink = 0;
+    const double raw = bestOfMs(3, [&] { sink += plainScan(fleet.path()); });
+    out << QString::asprintf("load all ten tables (OpenTable): %9.1f ms\n", ours);
+    out << QString::asprintf("plain SQLite scan of the same:   %9.1f ms\n", raw);
+    out << QString::asprintf("ratio ours / plain:              %9.2f\n", ours / raw);
+    out << "(rows in memory: " << dm.TGume.table().name << " " << (sink > 0 ? "loaded" : "empty") << ")\n";
+    return 0;
+}
