@@ -20,6 +20,7 @@ private slots:
     void exportsEverythingTheVehicleHolds();
     void titleKeepsSeparatorsOfEmptyFields();
     void emptyListsPrintOneEmptyRowAndZeroTotal();
+    void valuesAndTotalsFollowTheLocale();
     void fileName_data();
     void fileName();
     void emptyPlatesGiveDotPdf();
@@ -198,6 +199,22 @@ void tst_DossierExport::emptyListsPrintOneEmptyRowAndZeroTotal()
     const QString text = pdfText(QStringLiteral("ZG-2.pdf"));
     QCOMPARE(text.count(QStringLiteral("Total expense: 0.00")), 5);
     QVERIFY(text.contains(QStringLiteral("Fuel spent")));
+}
+
+void tst_DossierExport::valuesAndTotalsFollowTheLocale()
+{
+    const int id = addVehicle(QStringLiteral("ZG-4"));
+    m_db->exec(QStringLiteral("INSERT INTO Odrzavanje (IDVozilo, Servis_Na, Datum_Servisa, Iznos) VALUES "
+                              "(%1, 15000, '2024-02-01 00:00:00.000', 12345000), (%1, NULL, NULL, NULL)")
+                   .arg(id));
+    openTables(QStringLiteral("ZG-4"));
+    const Dossier d = DossierBuilder::build(*m_dm, QLocale(QLocale::German, QLocale::Germany));
+    const DossierList& maintenance = d.lists.at(1);
+    QCOMPARE(maintenance.heading, QStringLiteral("General maintenance"));
+    QCOMPARE(maintenance.rows.size(), 2);
+    QCOMPARE(maintenance.rows.at(0), QStringList({"", "", "", "", ""})); // empty values sort first
+    QCOMPARE(maintenance.rows.at(1), QStringList({"15000", "01.02.2024", "", "", "1234,5"}));
+    QCOMPARE(*maintenance.total, QStringLiteral("Total expense: 1.234,50"));
 }
 
 void tst_DossierExport::fileName_data()
