@@ -7,16 +7,16 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnPlan {
     QStringList head;
     const char* field;
     double weight;
 };
 
-struct ListSpec {
+struct ListPlan {
     const char* heading;
     const char* table;
-    QList<ColumnSpec> columns;
+    QList<ColumnPlan> columns;
     const char* amountField; // summed into the total line; null for a list without one
     bool ruleAfterRows;
     bool beginsNewPage;
@@ -30,7 +30,7 @@ QStringList heads(const char* first, const char* second = nullptr)
     return lines;
 }
 
-QList<ListSpec> listSpecs()
+QList<ListPlan> listPlans()
 {
     return {
         {"Tire fitting", "Gume",
@@ -76,15 +76,15 @@ bool isNumber(FieldType type)
         || type == FieldType::AutoInc;
 }
 
-DossierList buildList(const Dataset& table, const ListSpec& spec, const QLocale& locale)
+DossierList buildList(const Dataset& table, const ListPlan& plan, const QLocale& locale)
 {
     DossierList list;
-    list.heading = QString::fromUtf8(spec.heading);
-    list.ruleAfterRows = spec.ruleAfterRows;
-    list.beginsNewPage = spec.beginsNewPage;
+    list.heading = QString::fromUtf8(plan.heading);
+    list.ruleAfterRows = plan.ruleAfterRows;
+    list.beginsNewPage = plan.beginsNewPage;
     const TableDef& def = table.table();
     QList<int> fields;
-    for (const ColumnSpec& column : spec.columns) {
+    for (const ColumnPlan& column : plan.columns) {
         const int index = def.fieldIndex(QString::fromLatin1(column.field));
         fields << index;
         list.columns << DossierColumn{column.head, column.weight,
@@ -92,7 +92,7 @@ DossierList buildList(const Dataset& table, const ListSpec& spec, const QLocale&
     }
     // The rows the table shows for the current vehicle, read in place so that
     // no current row moves and no window is told of a change.
-    const int amount = spec.amountField ? def.fieldIndex(QString::fromLatin1(spec.amountField)) : -1;
+    const int amount = plan.amountField ? def.fieldIndex(QString::fromLatin1(plan.amountField)) : -1;
     Money total;
     const int count = table.recordCount();
     list.rows.reserve(count);
@@ -175,8 +175,8 @@ Dossier DossierBuilder::build(TDM1& dm, const QLocale& locale)
     }
     d.sections << equipment;
 
-    for (const ListSpec& spec : listSpecs())
-        d.lists << buildList(dm.table(QString::fromLatin1(spec.table)), spec, locale);
+    for (const ListPlan& plan : listPlans())
+        d.lists << buildList(dm.table(QString::fromLatin1(plan.table)), plan, locale);
 
     d.noteLabel = QStringLiteral("Additional note:");
     d.note = show("Napomena");
