@@ -1,6 +1,7 @@
 #include "TFLogIn.h"
 
 #include "Desktop.h"
+#include "LinkLabel.h"
 #include "Pause.h"
 #include "ProductInfo.h"
 #include "TDM1.h"
@@ -24,30 +25,6 @@
 namespace {
 const QString RestingBanner = QStringLiteral("Enter your credentials");
 
-// A label that acts as a link.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
-        : QLabel(text, parent)
-        , m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-        QFont f = font();
-        f.setUnderline(true);
-        setFont(f);
-        setTextFormat(Qt::PlainText);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 } // namespace
 
 TFLogIn::TFLogIn(TDM1& dm, QWidget* parent)
@@ -66,10 +43,10 @@ TFLogIn::TFLogIn(TDM1& dm, QWidget* parent)
     Title->setAlignment(Qt::AlignCenter);
     Title->setStyleSheet(QStringLiteral("color: #0b2a5b;"));
 
-    Label1 = new LinkLabel(ProductInfo::WebAddress, [this] { Label1Click(); }, this);
+    Label1 = new LinkLabel(ProductInfo::WebAddress, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: navy;"));
+    connect(Label1, &LinkLabel::clicked, this, &TFLogIn::Label1Click);
 
     POR = new QLabel(RestingBanner, this);
     POR->setObjectName(QStringLiteral("POR"));

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 
+class LinkLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +29,7 @@ public:
     std::function<void(const QDate&)> IntervalDatesHook;
 
     QLabel* Title;
-    QLabel* Label1;
+    LinkLabel* Label1;
     QLabel* POR;
     QLineEdit* User;
     QLineEdit* Pass;

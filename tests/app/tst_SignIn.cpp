@@ -1,4 +1,6 @@
 #include "FleetFixture.h"
+#include "LinkLabel.h"
+#include "ProductInfo.h"
 #include "WorkstationFacts.h"
 
 #include <QAction>
@@ -117,6 +119,8 @@ void tst_SignIn::firstActivationNotesStartDirectory()
     QVERIFY(f.dm->StartDirectory.isEmpty());
     f.login().show();
     QCOMPARE(QDir(f.dm->StartDirectory), QDir(f.db.dir()));
+    QTest::mouseClick(f.login().Label1, Qt::LeftButton);
+    QCOMPARE(f.ports.desktop.addresses, QStringList{ProductInfo::WebAddress});
 }
 
 void tst_SignIn::everyRightOff()

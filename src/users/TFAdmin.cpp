@@ -1,0 +1,152 @@
+#include "TFAdmin.h"
+
+#include "DBCheckBox.h"
+#include "DBNavigator.h"
+#include "DataGrid.h"
+#include "TDM1.h"
+#include "UserAdministration.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("FAdmin"));
+    setWindowTitle(QStringLiteral("User administration"));
+
+    DBGrid1 = new DataGrid(dm.TAdmin, {{QStringLiteral("Username"), QStringLiteral("KorisnikX"), 200}}, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setRowMarker(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->installEventFilter(this);
+
+    DBNavigator1 = new DBNavigator(dm.TAdmin, DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post | DBNavigator::Cancel, this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    Button1 = new QPushButton(QStringLiteral("Reset password"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+
+    auto box = [&](QWidget* panel, const char* field, const char* caption) {
+        auto* check = new DBCheckBox(dm.TAdmin, QString::fromLatin1(field), QString::fromLatin1(caption), panel);
+        check->setObjectName(QStringLiteral("C") + QString::fromLatin1(field));
+        m_rights.insert(QString::fromLatin1(field), check);
+        return check;
+    };
+
+    auto* readWrite = new QGroupBox(QStringLiteral("Access privileges (read/write)"), this);
+    auto* rwColumn = new QVBoxLayout(readWrite);
+    DBCheckBox* adminBox = box(readWrite, "VozniAdmin", "User administration");
+    QFont bold = adminBox->font();
+    bold.setBold(true);
+    adminBox->setFont(bold);
+    rwColumn->addWidget(adminBox);
+    rwColumn->addWidget(box(readWrite, "VoziloNovo", "Add new vehicle"));
+    rwColumn->addWidget(box(readWrite, "VoziloBrisi", "Delete vehicle"));
+    rwColumn->addWidget(box(readWrite, "VoziloOsnovno", "Modify basic vehicle info"));
+    rwColumn->addWidget(box(readWrite, "VoziloDetaljno", "Modify detail vehicle info"));
+    rwColumn->addWidget(box(readWrite, "VoziloPrint", "PDF export"));
+
+    auto* search = new QGroupBox(QStringLiteral("Access privileges (search)"), this);
+    auto* searchGrid = new QGridLayout(search);
+    searchGrid->addWidget(box(search, "PretKorisnik", "Vehicle user"), 0, 0);
+    searchGrid->addWidget(box(search, "PretSasija", "VIN"), 0, 1);
+    searchGrid->addWidget(box(search, "PretOsiguranje", "Insurance policy"), 1, 0);
+    searchGrid->addWidget(box(search, "PretUgovor", "Contract"), 1, 1);
+    searchGrid->addWidget(box(search, "PretRegistracija", "License plates"), 2, 0);
+
+    auto* warnings = new QGroupBox(QStringLiteral("Access privileges (warnings)"), this);
+    auto* warnColumn = new QVBoxLayout(warnings);
+    warnColumn->addWidget(box(warnings, "UpozOsiguranje", "Insurance policy expiration"));
+    warnColumn->addWidget(box(warnings, "UpozAparat", "Fire extinguisher expiration"));
+    warnColumn->addWidget(box(warnings, "UpozRegistracija", "MOT test expiration"));
+    warnColumn->addWidget(box(warnings, "UpozServis", "Annual maintenance"));
+
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    DBGrid2 = new DataGrid(dm.TAdminLog,
+                           {{QStringLiteral("Login date & time"), QStringLiteral("Datum"), 140, left, true, {}, {}, {}},
+                            {QStringLiteral("Computer name"), QStringLiteral("Racunalo"), 120, Qt::AlignCenter, true, {}, {}, {}},
+                            {QStringLiteral("IP address"), QStringLiteral("IP"), 110, left, true, {}, {}, {}}},
+                           this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setWholeRowSelection(true);
+    DBGrid2->setRowMarker(true);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    BitBtn2 = new QPushButton(QStringLiteral("&Delete all"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+
+    Note = new QLabel(QStringLiteral("Note: New users don't have a starting password."), this);
+    Note->setObjectName(QStringLiteral("Note"));
+    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(DBGrid1, 1);
+    auto* underGrid = new QHBoxLayout;
+    underGrid->addWidget(DBNavigator1);
+    underGrid->addStretch(1);
+    underGrid->addWidget(Button1);
+    leftColumn->addLayout(underGrid);
+    leftColumn->addWidget(readWrite);
+    leftColumn->addWidget(search);
+    leftColumn->addWidget(warnings);
+
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(DBGrid2, 1);
+    auto* underLog = new QHBoxLayout;
+    underLog->addStretch(1);
+    underLog->addWidget(BitBtn2);
+    rightColumn->addLayout(underLog);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(leftColumn, 0);
+    columns->addLayout(rightColumn, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Note, 1);
+    bottom->addWidget(BitBtn1);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(columns, 1);
+    all->addLayout(bottom);
+
+    connect(Button1, &QPushButton::clicked, this, &TFAdmin::Button1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFAdmin::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFAdmin::BitBtn1Click);
+    setFixedSize(sizeHint().expandedTo(QSize(780, 560)));
+}
+
+void TFAdmin::Button1Click()
+{
+    UserAdministration::ResetPassword(m_dm);
+}
+
+void TFAdmin::BitBtn2Click()
+{
+    UserAdministration::DeleteAllLoginRecords(m_dm);
+}
+
+void TFAdmin::BitBtn1Click()
+{
+    UserAdministration::ApplyAccounts(m_dm);
+    accept();
+}
+
+bool TFAdmin::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new account row left without any value is dropped when the grid loses the focus.
+    if (watched == DBGrid1 && event->type() == QEvent::FocusOut) {
+        Dataset& accounts = m_dm.TAdmin;
+        if (accounts.state() == Dataset::State::Insert && !accounts.isModified())
+            accounts.cancel();
+    }
+    return QDialog::eventFilter(watched, event);
+}

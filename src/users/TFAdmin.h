@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+class DataGrid;
+class DBCheckBox;
+class DBNavigator;
+class QLabel;
+class QPushButton;
+class TDM1;
+
+// User administration: the accounts with their rights and login records.
+// Every change passes through the account rules and is written at once.
+class TFAdmin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFAdmin(TDM1& dm, QWidget* parent = nullptr);
+
+    DataGrid* DBGrid1;
+    DBNavigator* DBNavigator1;
+    QPushButton* Button1;
+    DataGrid* DBGrid2;
+    QPushButton* BitBtn2;
+    QLabel* Note;
+    QPushButton* BitBtn1;
+    // The check box of a right, by its field name.
+    DBCheckBox* rightBox(const QString& field) const { return m_rights.value(field); }
+
+    void Button1Click();
+    void BitBtn2Click();
+    void BitBtn1Click();
+
+protected:
+    // Only "&OK" closes the window.
+    void reject() override {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TDM1& m_dm;
+    QHash<QString, DBCheckBox*> m_rights;
+};

@@ -1,0 +1,50 @@
+#include "HelpCommands.h"
+#include "LinkLabel.h"
+#include "ProductInfo.h"
+#include "TFAbout.h"
+#include "TestPorts.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class tst_Help : public QObject {
+    Q_OBJECT
+private slots:
+    void manualOpensByItsBareName()
+    {
+        TestPorts ports;
+        HelpCommands commands(ports.ports(), nullptr);
+        commands.EULA1Click();
+        QCOMPARE(ports.desktop.documents, QStringList{QStringLiteral("Motrino.html")});
+        QVERIFY(ports.messages.shown.isEmpty());
+    }
+
+    void aboutShowsTheSameWindowEachTime()
+    {
+        TestPorts ports;
+        HelpCommands commands(ports.ports(), nullptr);
+        QList<TFAbout*> seen;
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, [&] {
+                auto* window = qobject_cast<TFAbout*>(QApplication::activeModalWidget());
+                seen << window;
+                if (!window)
+                    return;
+                QCOMPARE(window->windowTitle(), QStringLiteral("About"));
+                QCOMPARE(window->size(), QSize(591, 299));
+                QCOMPARE(window->Label1->text(), ProductInfo::WebAddress);
+                QTest::mouseClick(window->Label1, Qt::LeftButton);
+                window->GBO->click();
+            });
+            commands.Oprogramu2Click();
+        }
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen.first() != nullptr);
+        QCOMPARE(seen.first(), seen.last());
+        QCOMPARE(ports.desktop.addresses, QStringList(2, ProductInfo::WebAddress));
+    }
+};
+
+QTEST_MAIN(tst_Help)
+#include "tst_Help.moc"
