@@ -45,14 +45,23 @@ void DataGrid::setDatasetModel(DatasetTableModel* model)
     connect(model, &DatasetTableModel::currentRowChanged, this, &DataGrid::followDataset);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { moveDataset(current); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        // A reset loses the widths set by hand on some styles; restore them.
-        const QList<GridColumn>& cols = m_model->columns();
-        for (int i = 0; i < cols.size(); ++i)
-            if (cols[i].width > 0 && columnWidth(i) != cols[i].width)
-                setColumnWidth(i, cols[i].width);
-    });
+    connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
+    fitColumns();
     followDataset(model->currentRow());
+}
+
+void DataGrid::fitColumns()
+{
+    if (!m_model)
+        return;
+    // A column is never narrower than its caption or the texts in view; it only
+    // grows, so moving through the rows does not make the columns jump.
+    const QList<GridColumn>& cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        const int wanted = qMax(cols[i].width, qMax(horizontalHeader()->sectionSizeHint(i), sizeHintForColumn(i)));
+        if (columnWidth(i) < wanted)
+            setColumnWidth(i, wanted);
+    }
 }
 
 void DataGrid::setWholeRowSelection(bool on)

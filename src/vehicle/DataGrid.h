@@ -26,6 +26,8 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
     void setRowMarker(bool on);
+    // Widens columns whose caption or shown texts do not fit.
+    void fitColumns();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -247,8 +247,9 @@ QWidget* TFDetaljno::header()
     for (int i = 0; i < 3; ++i) {
         auto* image = new DBImage(m_dm.TVozilo_Osnovno, QStringLiteral("Slika%1").arg(i + 1));
         image->setObjectName(QStringLiteral("Slika%1").arg(i + 1));
-        image->setFrameShape(QFrame::NoFrame);
-        image->setFixedSize(153, 153);
+        image->setFrameShape(QFrame::Box); // an empty slot still shows where its picture goes
+        image->setLineWidth(1);
+        image->setFixedSize(153 + 2, 153 + 2);
         *boxes[i] = image;
         layout->addWidget(image);
     }
