@@ -1,6 +1,9 @@
 #include "DBNavigator.h"
 
+#include "DataGrid.h"
 #include "Dataset.h"
+
+#include <QApplication>
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -121,6 +124,14 @@ void DBNavigator::click(Button which)
     Dataset& d = *m_dataset;
     if (!d.isActive())
         return;
+    // The buttons take no focus, so a cell being typed into is still open: its
+    // text belongs to the record before the record is posted or left.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<DataGrid*>(w)) {
+            grid->finishPendingEdit(which != Cancel);
+            break;
+        }
+    }
     switch (which) {
     case First:
         d.first();

@@ -50,6 +50,18 @@ void DataGrid::setDatasetModel(DatasetTableModel* model)
     followDataset(model->currentRow());
 }
 
+void DataGrid::finishPendingEdit(bool commit)
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    if (commit)
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void DataGrid::fitColumns()
 {
     if (!m_model)

@@ -26,6 +26,8 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
     void setRowMarker(bool on);
+    // Ends an open cell editor, writing its text to the record first when `commit`.
+    void finishPendingEdit(bool commit);
     // Widens columns whose caption or shown texts do not fit.
     void fitColumns();
 

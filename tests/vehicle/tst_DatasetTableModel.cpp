@@ -1,3 +1,4 @@
+#include "DBNavigator.h"
 #include "DataGrid.h"
 #include "DatasetTableModel.h"
 #include "TDM1.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace VehicleFixture;
@@ -157,6 +159,33 @@ private slots:
         QCOMPARE(grid.model()->rowCount(), 1);
         QCOMPARE(grid.currentIndex().row(), 0);
         QCOMPARE(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Fitting (date)"));
+    }
+
+    // The navigator's buttons take no focus: a cell still open when Post is
+    // clicked has its text posted, and Cancel drops it.
+    void navigatorPostTakesTheOpenCell()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new DataGrid(m_dm->TGume, tyreColumns());
+        auto* nav = new DBNavigator(m_dm->TGume, DBNavigator::AllButtons);
+        layout->addWidget(nav);
+        layout->addWidget(grid);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (const bool post : {true, false}) {
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 1));
+            grid->edit(grid->currentIndex());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, post ? QStringLiteral("Nokian") : QStringLiteral("Dropped"));
+            nav->click(post ? DBNavigator::Post : DBNavigator::Cancel);
+            QCOMPARE(m_dm->TGume.state(), Dataset::State::Browse);
+            QCOMPARE(m_dm->TGume.text(QStringLiteral("Proizvodac")), QStringLiteral("Nokian"));
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Proizvodac='Nokian'")), QStringLiteral("1"));
     }
 
 private:
