@@ -14,7 +14,10 @@ QCollator& textCollator()
 {
     // Text sort orders follow the user's locale and ignore case (Č after C, not after Z).
     static QCollator collator = [] {
-        QCollator c{QLocale()};
+        // Without a language (the C locale) the collator would compare code points and put
+        // Č after Z; the common Latin collation sorts it with C, as every user expects.
+        const QLocale user;
+        QCollator c{user.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : user};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(false);
         return c;

@@ -1,0 +1,349 @@
+#!/usr/bin/env bash
+# End-to-end journeys: the real motrino binary on its own X server (Xvfb),
+# driven by keystrokes (xdotool), checked by what a user can see or find:
+# window titles, files written, rows in the database (sqlite3), screenshots.
+#
+# Usage: journeys.sh BUILD_DIR OUTPUT_DIR JOURNEY
+set -uo pipefail
+
+BUILD=$(cd "$1" && pwd)
+OUT=$(mkdir -p "$2" && cd "$2" && pwd)
+JOURNEY=$3
+MOTRINO="$BUILD/motrino"
+MOTRINO_DB="$BUILD/motrino-db"
+
+WORK=$(mktemp -d /tmp/motrino-e2e.XXXXXX)
+PIDS=()
+XVFB_PID=""
+export LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM
+
+cleanup() {
+    for pid in "${PIDS[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    sleep 0.2
+    for pid in "${PIDS[@]}"; do
+        kill -9 "$pid" 2>/dev/null
+    done
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+screenshot() {
+    local file="$OUT/$JOURNEY-$1.png"
+    import -window root "$file" 2>/dev/null
+    echo "$file"
+}
+
+fail() {
+    echo "FAIL [$JOURNEY]: $*" >&2
+    echo "Screenshot: $(screenshot failure)" >&2
+    for log in "$WORK"/*.log; do
+        [ -s "$log" ] && { echo "--- $log" >&2; grep -v XDG_RUNTIME_DIR "$log" >&2; }
+    done
+    exit 1
+}
+
+start_x() {
+    local fd_file="$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fd_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$fd_file" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -1 "$fd_file")"
+}
+
+# A fresh demo database in a folder of its own; prints the folder.
+new_database() {
+    local dir="$WORK/$1"
+    mkdir -p "$dir"
+    (cd "$dir" && "$MOTRINO_DB" demo >/dev/null 2>&1) || fail "motrino-db demo failed"
+    echo "$dir"
+}
+
+sql() {
+    sqlite3 "$1/garvik.dbfx" "$2"
+}
+
+# Starts motrino in a folder; sets APP_PID.
+start_app() {
+    (cd "$1" && exec "$MOTRINO" >"$WORK/app-$(basename "$1")-$2.log" 2>&1) &
+    APP_PID=$!
+    PIDS+=("$APP_PID")
+}
+
+# Waits until NUMBER visible windows of the process carry a title matching NAME; prints the last one.
+wait_windows() {
+    local pid=$1 name=$2 number=${3:-1} timeout=${4:-20}
+    local found
+    for _ in $(seq $((timeout * 10))); do
+        found=$(xdotool search --all --onlyvisible --pid "$pid" --name "$name" 2>/dev/null)
+        if [ "$(echo "$found" | grep -c .)" -ge "$number" ]; then
+            echo "$found" | tail -1
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+window_gone() {
+    local pid=$1 name=$2
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --pid "$pid" --name "$name" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    sleep 0.2
+}
+
+type_text() {
+    xdotool type --delay 30 -- "$1"
+}
+
+key() {
+    xdotool key --delay 60 "$@"
+    sleep 0.2
+}
+
+# Signs in through the login window; the user name field starts selected.
+sign_in() {
+    local pid=$1 user=$2 password=$3
+    local login
+    login=$(wait_windows "$pid" "^Motrino 4.3$" 1) || fail "no login window"
+    focus "$login"
+    key ctrl+a
+    type_text "$user"
+    key Tab
+    [ -n "$password" ] && type_text "$password"
+    key Return
+}
+
+# The main window: the wide window titled "Motrino 4.3" (the login window is narrower).
+wait_main_window() {
+    local pid=$1 w width
+    for _ in $(seq 200); do
+        for w in $(xdotool search --all --onlyvisible --pid "$pid" --name "^Motrino 4.3$" 2>/dev/null); do
+            width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')
+            if [ "${width:-0}" -ge 800 ]; then
+                echo "$w"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+clipboard_of_focused_field() {
+    key ctrl+a ctrl+c
+    xclip -selection clipboard -o 2>/dev/null
+}
+
+# ---------------------------------------------------------------- journeys
+
+journey_signin() {
+    local db
+    db=$(new_database signin)
+    start_app "$db" 1
+    local pid=$APP_PID
+
+    # A wrong password: the window takes no input for two seconds and nothing is recorded.
+    sign_in "$pid" "Administrator" "wrong"
+    local start=$(date +%s.%N)
+    sleep 0.4
+    type_text "Administrator"
+    key Return
+    sleep 2.2
+    [ "$(sql "$db" 'SELECT count(*) FROM AdminLog')" = 0 ] || fail "a failed attempt wrote a login row"
+    [ "$(sql "$db" 'SELECT count(*) FROM AdminLog')" = 0 ] || fail "input typed during the pause signed in"
+
+    sign_in "$pid" "Administrator" ""
+    wait_main_window "$pid" >/dev/null || fail "the main window did not appear"
+    local elapsed
+    elapsed=$(echo "$(date +%s.%N) - $start" | bc)
+    [ "$(echo "$elapsed >= 2" | bc)" = 1 ] || fail "the failed attempt cost only $elapsed s"
+    sleep 0.5
+    [ "$(sql "$db" "SELECT count(*) FROM AdminLog WHERE KorisnikX = 'Administrator'")" = 1 ] \
+        || fail "a sign-in must add exactly one login row"
+    screenshot signed-in >/dev/null
+    echo "signed in after a failed attempt; $elapsed s"
+}
+
+journey_insurance_warning() {
+    local db today
+    db=$(new_database warning)
+    today=$(date +%Y-%m-%d)
+    sql "$db" "UPDATE Vozilo_Osnovno SET Osiguranje_Datum = '$today 00:00:00.000' WHERE ID IN (4, 9)"
+    start_app "$db" 1
+    local pid=$APP_PID
+    sign_in "$pid" "Administrator" ""
+    local main
+    main=$(wait_main_window "$pid") || fail "the main window did not appear"
+    focus "$main"
+    key alt+w
+    key i
+    local dialog
+    dialog=$(wait_windows "$pid" "^Insurance policy expiration$" 1 10) || fail "the date interval window did not open"
+    focus "$dialog"
+    key Return
+    window_gone "$pid" "^Insurance policy expiration$" || fail "the date interval window stayed open"
+    [ -f "$db/temp.txt" ] || fail "temp.txt was not written"
+    local day
+    day=$(date +%d.%m.%Y)
+    printf 'Vehicle insurance policy that expires at the interval (%s - %s):\r\n\r\n' "$day" "$day" >"$WORK/header"
+    head -c "$(stat -c %s "$WORK/header")" "$db/temp.txt" | cmp -s - "$WORK/header" || fail "unexpected header: $(head -1 "$db/temp.txt")"
+    [ "$(grep -c $'\r$' "$db/temp.txt")" = 4 ] || fail "expected the header, an empty line and two vehicle lines"
+    for id in 4 9; do
+        local plates
+        plates=$(sql "$db" "SELECT Registracija FROM Vozilo_Osnovno WHERE ID = $id")
+        grep -q -- "$plates" "$db/temp.txt" || fail "vehicle $plates missing from the warning"
+        grep -q "($day)" "$db/temp.txt" || fail "the expiry date is not listed"
+    done
+    grep -q '^01\. ' "$db/temp.txt" && grep -q '^02\. ' "$db/temp.txt" || fail "lines are not numbered 01, 02"
+    echo "temp.txt lists both vehicles that expire today"
+}
+
+journey_pdf_export() {
+    local db
+    db=$(new_database pdf)
+    start_app "$db" 1
+    local pid=$APP_PID
+    sign_in "$pid" "Administrator" ""
+    local main
+    main=$(wait_main_window "$pid") || fail "the main window did not appear"
+    focus "$main"
+    key ctrl+p
+    local pdf=""
+    for _ in $(seq 100); do
+        pdf=$(ls "$db"/*.pdf 2>/dev/null | head -1)
+        [ -n "$pdf" ] && break
+        sleep 0.1
+    done
+    [ -n "$pdf" ] || fail "Ctrl+P wrote no PDF"
+    sleep 0.5
+    qpdf --check "$pdf" >/dev/null || fail "qpdf rejects $pdf"
+    local plates
+    plates=$(basename "$pdf" .pdf)
+    local title
+    title=$(sql "$db" "SELECT Marka_Vozila || ' ' || Tip_Vozila || ', ' || Model_Vozila || ' (' || Registracija || ')' FROM Vozilo_Osnovno WHERE Registracija = '$plates'")
+    [ -n "$title" ] || fail "no vehicle has the plates $plates"
+    pdftotext "$pdf" - | grep -qF -- "$title" || fail "the dossier does not hold its title line \"$title\""
+    echo "exported \"$title\""
+}
+
+journey_two_workstations() {
+    local db
+    db=$(new_database shared)
+    start_app "$db" a
+    local pid_a=$APP_PID
+    start_app "$db" b
+    local pid_b=$APP_PID
+    sign_in "$pid_a" "Administrator" ""
+    local main_a
+    main_a=$(wait_main_window "$pid_a") || fail "A: the main window did not appear"
+    sign_in "$pid_b" "Ana" "ana2026"
+    local main_b
+    main_b=$(wait_main_window "$pid_b") || fail "B: the main window did not appear"
+
+    # Both open the first vehicle of the list; its key is the same in both.
+    focus "$main_a"
+    key ctrl+o
+    local info_a
+    info_a=$(wait_windows "$pid_a" "^Basic vehicle info$" 1 10) || fail "A: no basic info window"
+    focus "$main_b"
+    key ctrl+o
+    local info_b
+    info_b=$(wait_windows "$pid_b" "^Basic vehicle info$" 1 10) || fail "B: no basic info window"
+
+    # A changes the vehicle type (the first field) and presses OK.
+    focus "$info_a"
+    key ctrl+a
+    type_text "Changed by A"
+    key Return
+    window_gone "$pid_a" "^Basic vehicle info$" || fail "A: the window did not close on OK"
+    [ "$(sql "$db" "SELECT count(*) FROM Vozilo_Osnovno WHERE Vrsta_Vozila = 'Changed by A' AND Korisnik = 'Administrator'")" = 1 ] \
+        || fail "A's change did not reach the file"
+
+    # B changes another field and is refused, naming A.
+    focus "$info_b"
+    key Tab
+    key ctrl+a
+    type_text "Changed by B"
+    key Return
+    local message
+    message=$(wait_windows "$pid_b" "^Error saving record!$" 1 10) || fail "B was not told of the conflict"
+    screenshot conflict-message >/dev/null
+    focus "$message"
+    key Return
+    window_gone "$pid_b" "^Basic vehicle info$" || fail "B: the window did not close after the message"
+    [ "$(sql "$db" "SELECT count(*) FROM Vozilo_Osnovno WHERE Vrsta_Vozila = 'Changed by A'")" = 1 ] || fail "A's value was lost"
+    [ "$(sql "$db" "SELECT count(*) FROM Vozilo_Osnovno WHERE Marka_Vozila = 'Changed by B'")" = 0 ] || fail "B's refused change was written"
+
+    # After "Database update" both show A's value.
+    for side in a b; do
+        local pid main
+        if [ $side = a ]; then pid=$pid_a main=$main_a; else pid=$pid_b main=$main_b; fi
+        focus "$main"
+        key ctrl+r
+        sleep 0.5
+        local vehicle_id
+        focus "$main"
+        key ctrl+o
+        local info
+        info=$(wait_windows "$pid" "^Basic vehicle info$" 1 10) || fail "$side: no basic info window after the update"
+        focus "$info"
+        local shown
+        shown=$(clipboard_of_focused_field)
+        key Escape
+        xdotool key --window "$info" Escape 2>/dev/null
+        [ "$shown" = "Changed by A" ] || fail "$side shows \"$shown\" instead of A's value"
+        key alt+F4 2>/dev/null || true
+        window_gone "$pid" "^Basic vehicle info$" || { focus "$info"; key alt+F4; }
+    done
+    echo "the second write was refused and both workstations show the first one's value"
+}
+
+journey_database_removed() {
+    local db
+    db=$(new_database removed)
+    start_app "$db" 1
+    local pid=$APP_PID
+    sign_in "$pid" "Administrator" ""
+    local main
+    main=$(wait_main_window "$pid") || fail "the main window did not appear"
+    rm -f "$db/garvik.dbfx"
+    focus "$main"
+    key ctrl+r
+    local message
+    message=$(wait_windows "$pid" "^Error$" 1 10) || fail "no error message after the file was removed"
+    screenshot cannot-access >/dev/null
+    focus "$message"
+    key Return
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    [ -e "$db/garvik.dbfx" ] && fail "a new database file was created"
+    echo "\"Cannot access database!\" shown and the program ended without creating a file"
+}
+
+start_x
+case "$JOURNEY" in
+signin) journey_signin ;;
+insurance-warning) journey_insurance_warning ;;
+pdf-export) journey_pdf_export ;;
+two-workstations) journey_two_workstations ;;
+database-removed) journey_database_removed ;;
+*) fail "unknown journey $JOURNEY" ;;
+esac
