@@ -65,6 +65,7 @@ TFLogIn::TFLogIn(TDM1& dm, QWidget* parent)
     Pass = new QLineEdit(this);
     Pass->setObjectName(QStringLiteral("Pass"));
     Pass->setEchoMode(QLineEdit::Password);
+    Pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     BOK = new QPushButton(QStringLiteral("OK"), this);
     BOK->setObjectName(QStringLiteral("BOK"));
     BOK->setDefault(true);

@@ -18,6 +18,7 @@ TFLozinka::TFLozinka(TDM1& dm, QWidget* parent)
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setEchoMode(QLineEdit::Password);
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
         return edit;
     };
     Edit1 = passwordField("Edit1");

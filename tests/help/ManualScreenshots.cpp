@@ -4,38 +4,86 @@
 //   motrino-manual-shots OUTPUT_DIR DATABASE_FILE
 //
 // The database is copied into a temporary folder first, so the given file is
-// never changed.
+// never changed. The dossier's first page is rendered with pdftoppm.
 
 #include "AccountRules.h"
 #include "AppWindows.h"
+#include "DossierExport.h"
 #include "MotrinoApplication.h"
+#include "SearchCommands.h"
 #include "TDM1.h"
+#include "TFAdmin.h"
 #include "TFGlavni.h"
 #include "TFLogIn.h"
 #include "TestPorts.h"
+#include "UserCommands.h"
+#include "HelpCommands.h"
+#include "TFDetaljno.h"
+#include "TFInfo.h"
+#include "VehicleCommands.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 QString outputDir;
 
+void save(const QPixmap& picture, const QString& name)
+{
+    const QString path = QDir(outputDir).filePath(name + QStringLiteral(".png"));
+    if (!picture.save(path))
+        throw std::runtime_error(("cannot write " + path).toStdString());
+    QTextStream(stdout) << path << "\n";
+}
+
 void shoot(QWidget& window, const QString& name)
 {
     window.show();
     QCoreApplication::processEvents();
-    const QString path = QDir(outputDir).filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path))
-        throw std::runtime_error(("cannot write " + path).toStdString());
-    QTextStream(stdout) << path << "\n";
+    save(window.grab(), name);
 }
+
+// Runs a command that opens a modal window, photographs that window and closes it.
+void shootModal(const QString& name, const std::function<void()>& command)
+{
+    bool taken = false;
+    QTimer::singleShot(50, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window)
+            return;
+        save(window->grab(), name);
+        taken = true;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    });
+    command();
+    if (!taken)
+        throw std::runtime_error(("no window opened for " + name).toStdString());
+}
+
+// Photographs the login window while the failed attempt's banner shows.
+class PhotographingPause : public Pause {
+public:
+    QWidget* window = nullptr;
+    void wait(int) override
+    {
+        if (window)
+            save(window->grab(), QStringLiteral("login-failed"));
+    }
+};
 
 } // namespace
 
@@ -48,7 +96,7 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "usage: motrino-manual-shots OUTPUT_DIR DATABASE_FILE\n";
         return 2;
     }
-    outputDir = args.at(1);
+    outputDir = QDir(args.at(1)).absolutePath();
     QDir().mkpath(outputDir);
     QTemporaryDir work;
     if (!QFile::copy(args.at(2), work.filePath(QStringLiteral("garvik.dbfx")))) {
@@ -58,14 +106,22 @@ int main(int argc, char** argv)
     QDir::setCurrent(work.path());
 
     TestPorts ports;
+    PhotographingPause pause;
+    Ports shotPorts = ports.ports();
+    shotPorts.pause = &pause;
     try {
-        TDM1 dm(ports.ports());
+        TDM1 dm(shotPorts);
         AccountRules::install(dm);
         AppWindows windows(dm);
         TFLogIn& login = windows.login();
         TFGlavni& main = windows.main();
+        pause.window = &login;
 
         shoot(login, QStringLiteral("login"));
+        login.User->setText(QStringLiteral("Ana"));
+        login.Pass->setText(QStringLiteral("wrong"));
+        login.BOK->click();
+        login.User->setText(QStringLiteral("Administrator"));
         login.BOK->click();
         if (dm.SignedInUser.isEmpty())
             throw std::runtime_error("the demo database did not let Administrator sign in");
@@ -73,13 +129,55 @@ int main(int argc, char** argv)
 
         main.CMarka->click();
         main.EMarka->setText(QStringLiteral("o"));
+        main.CSektor->click();
+        main.ESektor->setText(QStringLiteral("man"));
         shoot(main, QStringLiteral("fleet-filtered"));
         main.CMarka->click();
+        main.CSektor->click();
+        main.ESektor->clear();
+        main.EMarka->clear();
+
+        VehicleCommands vehicles(dm, &main);
+        vehicles.showModal = [](QDialog& dialog) { dialog.show(); };
+        vehicles.Grid1DblClick();
+        shoot(vehicles.FInfo(), QStringLiteral("basic-info"));
+        vehicles.FInfo().reject();
+        vehicles.DetaljnoClick();
+        shoot(vehicles.FDetaljno(), QStringLiteral("detail-info"));
+        vehicles.FDetaljno().reject();
+
+        SearchCommands search(dm, &main);
+        search.setIntervalDates(QDate::currentDate());
+        shootModal(QStringLiteral("search"), [&] { search.MPretRegistracijaClick(); });
+        shootModal(QStringLiteral("expiry"), [&] { search.MUpozOsiguranjeClick(); });
+        shootModal(QStringLiteral("maintenance"), [&] { search.MUpozServisClick(); });
+
+        const QString pdf = work.filePath(QStringLiteral("dossier.pdf"));
+        QString error;
+        if (!DossierExport::writeDossier(dm, pdf, &error))
+            throw std::runtime_error(("dossier: " + error).toStdString());
+        const QString pagePrefix = work.filePath(QStringLiteral("page"));
+        if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                            QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, pagePrefix})
+            != 0)
+            throw std::runtime_error("pdftoppm failed");
+        save(QPixmap(pagePrefix + QStringLiteral(".png")), QStringLiteral("dossier"));
+
+        UserCommands& users = windows.userCommands();
+        shootModal(QStringLiteral("password"), [&] { users.MVozniAdminClick(); });
+        TFAdmin& admin = users.adminWindow();
+        shoot(admin, QStringLiteral("administration"));
+        admin.hide();
+        shootModal(QStringLiteral("password-change"), [&] { users.Promjenalozinke1Click(); });
+        shootModal(QStringLiteral("about"), [&] { windows.helpCommands().Oprogramu2Click(); });
     } catch (const std::exception& error) {
         QTextStream(stderr) << "motrino-manual-shots: " << error.what() << "\n";
         for (const QString& text : ports.messages.texts())
             QTextStream(stderr) << "  message: " << text << "\n";
         return 1;
     }
+    for (const QString& text : ports.messages.texts())
+        QTextStream(stderr) << "  message: " << text << "\n";
     return 0;
 }
