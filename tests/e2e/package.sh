@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the .deb from the build tree, unpacks it into a scratch root and runs
+# the database tool from there.
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+WORK=$(mktemp -d /tmp/motrino-package.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+
+(cd "$WORK" && cpack --config "$BUILD/CPackConfig.cmake" -G DEB >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; exit 1; }
+deb=$(ls "$WORK"/*.deb | head -1)
+[ -n "$deb" ] || { echo "no package was made"; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for needed in libqt6widgets6 libsqlite3 fonts-liberation; do
+    echo "$depends" | grep -q "$needed" || { echo "the package does not declare $needed"; exit 1; }
+done
+
+dpkg -x "$deb" "$WORK/root"
+for f in usr/bin/motrino usr/bin/motrino-db usr/bin/motrino-desktop usr/share/applications/motrino.desktop \
+         usr/share/icons/hicolor/scalable/apps/motrino.svg; do
+    [ -e "$WORK/root/$f" ] || { echo "missing from the package: $f"; exit 1; }
+done
+grep -q '^Categories=Office;' "$WORK/root/usr/share/applications/motrino.desktop"
+
+QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" --help | grep -q "motrino-db COMMAND"
+(cd "$WORK" && QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" init test.dbfx >/dev/null \
+    && QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" check test.dbfx >/dev/null)
+echo "package $(basename "$deb") installs and runs"
