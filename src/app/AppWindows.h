@@ -3,7 +3,10 @@
 #include <QObject>
 #include <memory>
 
+class DossierExport;
 class HelpCommands;
+class SearchCommands;
+class VehicleCommands;
 class TDM1;
 class TFGlavni;
 class TFLogIn;
@@ -23,6 +26,8 @@ public:
     TFGlavni& main() { return *m_main; }
     UserCommands& userCommands() { return *m_userCommands; }
     HelpCommands& helpCommands() { return *m_helpCommands; }
+    VehicleCommands& vehicleCommands() { return *m_vehicleCommands; }
+    SearchCommands& searchCommands() { return *m_searchCommands; }
 
 private:
     void connectCommands();
@@ -32,4 +37,7 @@ private:
     std::unique_ptr<TFGlavni> m_main;
     UserCommands* m_userCommands = nullptr; // owned by the main window
     HelpCommands* m_helpCommands = nullptr;
+    VehicleCommands* m_vehicleCommands = nullptr; // owned by the main window
+    std::unique_ptr<SearchCommands> m_searchCommands;
+    std::unique_ptr<DossierExport> m_dossierExport;
 };

@@ -1,6 +1,7 @@
 #include "AccountRules.h"
 #include "AppControl.h"
 #include "AppWindows.h"
+#include "DateTimes.h"
 #include "MotrinoApplication.h"
 #include "QtAppControl.h"
 #include "QtDesktop.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    DateTimes::cacheLocalTimeZone();
     MotrinoApplication app(argc, argv);
     QtMessages messages;
     QtDesktop desktop;

@@ -208,8 +208,13 @@ int Dataset::compareValues(int field, const QVariant& a, const QVariant& b) cons
     if (a.isNull() || b.isNull())
         return int(!a.isNull()) - int(!b.isNull()); // empty values sort first
     switch (m_table.fields.at(field).type) {
-    case FieldType::Text:
-        return textCollator().compare(a.toString(), b.toString());
+    case FieldType::Text: {
+        // Letter case does not order rows, but two texts are equal only when they
+        // are the same: a detail of "Administrator" must not show the rows of "administrator".
+        const QString x = a.toString(), y = b.toString();
+        const int c = textCollator().compare(x, y);
+        return c != 0 ? c : QString::compare(x, y, Qt::CaseSensitive);
+    }
     case FieldType::Integer:
     case FieldType::AutoInc:
     case FieldType::Boolean: {

@@ -293,6 +293,17 @@ void TFInfo::done(int result)
     QDialog::done(result);
 }
 
+void TFInfo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Every opening starts in the first field, so typing goes into the record
+    // and a blank typed by habit cannot press a button.
+    if (DBEdit* first = edit(QStringLiteral("Vrsta_Vozila"))) {
+        first->setFocus(Qt::OtherFocusReason);
+        first->selectAll();
+    }
+}
+
 void TFInfo::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -95,7 +95,7 @@ wait_windows() {
 window_gone() {
     local pid=$1 name=$2
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$pid" --name "$name" >/dev/null 2>&1 || return 0
+        xdotool search --all --onlyvisible --pid "$pid" --name "$name" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
