@@ -85,6 +85,7 @@ TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
         {QStringLiteral("Sector"), QStringLiteral("Sektor"), 136, left, true, {}, {}, {}},
     };
     Grid1 = new DataGrid(client);
+    Grid1->setFixedColumnWidths(true);
     Grid1->setDatasetModel(new FleetListModel(dm.TVozilo_Osnovno, columns, Grid1));
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setReadOnly(true);

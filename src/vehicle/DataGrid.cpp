@@ -64,7 +64,7 @@ void DataGrid::finishPendingEdit(bool commit)
 
 void DataGrid::fitColumns()
 {
-    if (!m_model)
+    if (!m_model || m_fixedWidths)
         return;
     // A column is never narrower than its caption or the texts in view; it only
     // grows, so moving through the rows does not make the columns jump.

@@ -28,8 +28,10 @@ public:
     void setRowMarker(bool on);
     // Ends an open cell editor, writing its text to the record first when `commit`.
     void finishPendingEdit(bool commit);
-    // Widens columns whose caption or shown texts do not fit.
+    // Widens columns whose caption or shown texts do not fit, unless the widths are fixed.
     void fitColumns();
+    // Keeps every column at the width its GridColumn gives (a window whose layout is fixed).
+    void setFixedColumnWidths(bool on) { m_fixedWidths = on; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,6 +41,7 @@ private:
     void moveDataset(const QModelIndex& current);
 
     DatasetTableModel* m_model = nullptr;
+    bool m_fixedWidths = false;
     bool m_readOnly = false;
     bool m_following = false;
 };

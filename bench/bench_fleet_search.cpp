@@ -4,7 +4,7 @@
 
 #include "DetailActions.h"
 #include "TDM1.h"
-#include "TestPorts.h"
+#include "../tests/support/TestPorts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
