@@ -144,6 +144,15 @@ wait_main_window() {
     return 1
 }
 
+# Starts motrino in a folder and signs in; sets APP_PID and MAIN (the main window, focused).
+start_signed_in() {
+    local dir=$1 tag=$2 user=$3 password=$4
+    start_app "$dir" "$tag"
+    sign_in "$APP_PID" "$user" "$password"
+    MAIN=$(wait_main_window "$APP_PID") || fail "$tag: the main window did not appear"
+    focus "$MAIN"
+}
+
 clipboard_of_focused_field() {
     key ctrl+a ctrl+c
     xclip -selection clipboard -o 2>/dev/null
@@ -184,12 +193,8 @@ journey_insurance_warning() {
     db=$(new_database warning)
     today=$(date +%Y-%m-%d)
     sql "$db" "UPDATE Vozilo_Osnovno SET Osiguranje_Datum = '$today 00:00:00.000' WHERE ID IN (4, 9)"
-    start_app "$db" 1
-    local pid=$APP_PID
-    sign_in "$pid" "Administrator" ""
-    local main
-    main=$(wait_main_window "$pid") || fail "the main window did not appear"
-    focus "$main"
+    start_signed_in "$db" 1 "Administrator" ""
+    local pid=$APP_PID main=$MAIN
     key alt+w
     key i
     local dialog
@@ -216,12 +221,8 @@ journey_insurance_warning() {
 journey_pdf_export() {
     local db
     db=$(new_database pdf)
-    start_app "$db" 1
-    local pid=$APP_PID
-    sign_in "$pid" "Administrator" ""
-    local main
-    main=$(wait_main_window "$pid") || fail "the main window did not appear"
-    focus "$main"
+    start_signed_in "$db" 1 "Administrator" ""
+    local pid=$APP_PID main=$MAIN
     key ctrl+p
     local pdf=""
     for _ in $(seq 100); do
@@ -244,16 +245,10 @@ journey_pdf_export() {
 journey_two_workstations() {
     local db
     db=$(new_database shared)
-    start_app "$db" a
-    local pid_a=$APP_PID
-    start_app "$db" b
-    local pid_b=$APP_PID
-    sign_in "$pid_a" "Administrator" ""
-    local main_a
-    main_a=$(wait_main_window "$pid_a") || fail "A: the main window did not appear"
-    sign_in "$pid_b" "Ana" "ana2026"
-    local main_b
-    main_b=$(wait_main_window "$pid_b") || fail "B: the main window did not appear"
+    start_signed_in "$db" a "Administrator" ""
+    local pid_a=$APP_PID main_a=$MAIN
+    start_signed_in "$db" b "Ana" "ana2026"
+    local pid_b=$APP_PID main_b=$MAIN
 
     # Both open the first vehicle of the list; its key is the same in both.
     focus "$main_a"
@@ -296,7 +291,6 @@ journey_two_workstations() {
         focus "$main"
         key ctrl+r
         sleep 0.5
-        local vehicle_id
         focus "$main"
         key ctrl+o
         local info
@@ -304,11 +298,10 @@ journey_two_workstations() {
         focus "$info"
         local shown
         shown=$(clipboard_of_focused_field)
-        key Escape
-        xdotool key --window "$info" Escape 2>/dev/null
         [ "$shown" = "Changed by A" ] || fail "$side shows \"$shown\" instead of A's value"
-        key alt+F4 2>/dev/null || true
-        window_gone "$pid" "^Basic vehicle info$" || { focus "$info"; key alt+F4; }
+        # OK with nothing changed writes nothing and closes the window.
+        key Return
+        window_gone "$pid" "^Basic vehicle info$" || fail "$side: the window did not close on OK"
     done
     echo "the second write was refused and both workstations show the first one's value"
 }
@@ -316,13 +309,9 @@ journey_two_workstations() {
 journey_database_removed() {
     local db
     db=$(new_database removed)
-    start_app "$db" 1
-    local pid=$APP_PID
-    sign_in "$pid" "Administrator" ""
-    local main
-    main=$(wait_main_window "$pid") || fail "the main window did not appear"
+    start_signed_in "$db" 1 "Administrator" ""
+    local pid=$APP_PID main=$MAIN
     rm -f "$db/garvik.dbfx"
-    focus "$main"
     key ctrl+r
     local message
     message=$(wait_windows "$pid" "^Error$" 1 10) || fail "no error message after the file was removed"
