@@ -1,29 +1,47 @@
 #include "QtMessages.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace {
-QWidget* activeParent() { return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow(); }
+
+QWidget* activeParent()
+{
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
+
+// A modal box whose text Ctrl+C copies on every platform, so a user can pass
+// an error on word for word.
+QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, activeParent());
+    box.setDefaultButton(defaultButton);
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&box] { QApplication::clipboard()->setText(box.text()); });
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
 
 void QtMessages::error(const QString& text, const QString& title)
 {
-    QMessageBox::critical(activeParent(), title, text, QMessageBox::Ok);
+    ask(QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtMessages::warning(const QString& text, const QString& title)
 {
-    QMessageBox::warning(activeParent(), title, text, QMessageBox::Ok);
+    ask(QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtMessages::information(const QString& text, const QString& title)
 {
-    QMessageBox::information(activeParent(), title, text, QMessageBox::Ok);
+    ask(QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtMessages::confirm(const QString& text, const QString& title)
 {
-    return QMessageBox::warning(activeParent(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

@@ -279,6 +279,10 @@ journey_two_workstations() {
     message=$(wait_windows "$pid_b" "^Error saving record!$" 1 10) || fail "B was not told of the conflict"
     screenshot conflict-message >/dev/null
     focus "$message"
+    # A message box copies its text with Ctrl+C, as a user would to pass it on.
+    key ctrl+c
+    xclip -selection clipboard -o 2>/dev/null | grep -q "User: Administrator" \
+        || fail "the conflict message does not name the first user: $(xclip -selection clipboard -o 2>/dev/null)"
     key Return
     window_gone "$pid_b" "^Basic vehicle info$" || fail "B: the window did not close after the message"
     [ "$(sql "$db" "SELECT count(*) FROM Vozilo_Osnovno WHERE Vrsta_Vozila = 'Changed by A'")" = 1 ] || fail "A's value was lost"
@@ -317,6 +321,9 @@ journey_database_removed() {
     message=$(wait_windows "$pid" "^Error$" 1 10) || fail "no error message after the file was removed"
     screenshot cannot-access >/dev/null
     focus "$message"
+    key ctrl+c
+    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "Cannot access database!" ] \
+        || fail "unexpected message: $(xclip -selection clipboard -o 2>/dev/null)"
     key Return
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
