@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AbortAction.h"
+#include "DatasetRow.h"
 #include "Money.h"
+#include "Record.h"
 #include "Schema.h"
 
 #include <QByteArray>
@@ -14,41 +17,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-// Thrown by a before-event to stop the action silently.
-class AbortAction : public std::runtime_error {
-public:
-    AbortAction() : std::runtime_error("Operation aborted") {}
-};
-
-// One row held in memory: its loaded values and its held state.
-struct DatasetRow {
-    enum class Status { Unchanged, Inserted, Modified };
-    QVector<QVariant> values;   // as the program sees them now
-    QVector<QVariant> original; // as loaded (empty for an inserted row)
-    Status status = Status::Unchanged;
-};
-
-class Dataset;
-
-// Read access to one row through the dataset's field names.
-class Record {
-public:
-    Record(const Dataset& dataset, const QVector<QVariant>& values) : m_dataset(dataset), m_values(values) {}
-    QVariant value(const QString& field) const;
-    QString text(const QString& field) const;
-    qint32 integer(const QString& field) const;
-    double real(const QString& field) const;
-    Money money(const QString& field) const;
-    QDateTime dateTime(const QString& field) const; // empty reads as 30.12.1899 00:00
-    bool boolean(const QString& field) const;
-    QByteArray bytes(const QString& field) const;
-    bool isNull(const QString& field) const;
-
-private:
-    const Dataset& m_dataset;
-    const QVector<QVariant>& m_values;
-};
 
 // The in-memory table object: rows of one table with a current row, edit
 // states, events, a filter and a master-detail follow. Everything here acts

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stdexcept>
+#include "ApplicationEnded.h"
 
 // Ends the application. The real implementation never returns; a test
 // implementation records the request and returns, after which the caller
@@ -9,9 +9,4 @@ class AppControl {
 public:
     virtual ~AppControl() = default;
     virtual void endApplication() = 0;
-};
-
-class ApplicationEnded : public std::runtime_error {
-public:
-    ApplicationEnded() : std::runtime_error("The application has ended.") {}
 };

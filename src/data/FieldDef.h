@@ -1,0 +1,12 @@
+#pragma once
+
+#include "FieldType.h"
+
+#include <QString>
+
+// One field of a table: its name, its type and, for text, its width.
+struct FieldDef {
+    QString name;
+    FieldType type;
+    int width = 0; // characters, for Text only
+};
