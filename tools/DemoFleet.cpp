@@ -200,12 +200,16 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
     session.insertRows(vozilo, vehicles);
 
     const int n = options.rowsPerTable;
+    // How many rows vehicle v has in a table: a few of each, varying between vehicles.
+    auto rowCount = [&](const char* tableName, int v) {
+        return options.variableRows && n > 2 ? 2 + (v * 7 + int(qstrlen(tableName))) % (n - 1) : n;
+    };
     auto detailRows = [&](const char* tableName, auto&& fill) {
         const TableDef& table = Schema::table(QString::fromLatin1(tableName));
         std::vector<QVector<QVariant>> rows;
         rows.reserve(size_t(options.vehicles) * size_t(n));
         for (int v = 0; v < options.vehicles; ++v) {
-            const int count = options.variableRows && n > 2 ? 2 + (v * 7 + int(qstrlen(tableName))) % (n - 1) : n;
+            const int count = rowCount(tableName, v);
             for (int i = 0; i < count; ++i) {
                 QVector<QVariant> row = emptyRow(table);
                 fill(row, table, v, i, count);
@@ -218,35 +222,42 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         session.insertRows(table, rows);
     };
 
-    // The odometer of vehicle v at the end of month i of its history.
-    auto mileage = [&](int v, int i) { return 8000 + v * 1500 + i * (1200 + v % 5 * 150); };
-    // A few vehicles end their history just short of the next service.
-    auto finalMileage = [&](int v, int count) {
+    // The odometer of vehicle v a number of months ago: every table reads it at
+    // the date of its own row, so tyres, services and monthly readings agree.
+    const int history = 12 * (n + 1);
+    auto plainOdometer = [&](int v, int monthsAgo) { return 8000 + v * 1500 + (history - monthsAgo) * (1200 + v % 5 * 150); };
+    // A few vehicles stand between 300 and 900 short of their next service today.
+    auto shift = [&](int v) {
+        if (v % 6 != 2)
+            return 0;
         const int interval = (v % 3 == 0) ? 15000 : (v % 3 == 1 ? 20000 : 30000);
-        if (v % 6 == 2)
-            return interval * (2 + v % 3) - (300 + v % 7 * 100);
-        return mileage(v, count - 1);
+        const int remaining = 300 + v % 7 * 100;
+        const int now = plainOdometer(v, 0);
+        const int multiple = (now + remaining + interval - 1) / interval;
+        return multiple * interval - remaining - now;
     };
+    auto odometer = [&](int v, int monthsAgo) { return plainOdometer(v, monthsAgo) + shift(v); };
 
     detailRows("Gume", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
         const bool winter = i % 2 == 1;
         const QDate fitted = today.addMonths(-6 * (count - i)).addDays(v % 20);
         set(row, t, "Proizvodac", QString::fromLatin1(TyreMakers[(v + i) % int(std::size(TyreMakers))]));
         set(row, t, "Montaza_Datum", at(fitted));
-        set(row, t, "Montaza_KM", mileage(v, i * 6));
+        const int fittedAgo = 6 * (count - i);
+        set(row, t, "Montaza_KM", odometer(v, fittedAgo));
         if (i + 1 < count) {
             set(row, t, "Demontaza_Datum", at(fitted.addMonths(6)));
-            set(row, t, "Demontaza_KM", mileage(v, i * 6 + 6));
-            set(row, t, "Ukupno", mileage(v, i * 6 + 6) - mileage(v, i * 6));
+            set(row, t, "Demontaza_KM", odometer(v, fittedAgo - 6));
+            set(row, t, "Ukupno", odometer(v, fittedAgo - 6) - odometer(v, fittedAgo));
         } else {
-            set(row, t, "Ukupno", -mileage(v, i * 6));
+            set(row, t, "Ukupno", -odometer(v, fittedAgo));
         }
         set(row, t, "IND_Oznaka", winter ? QStringLiteral("T") : QStringLiteral("H"));
         set(row, t, "IND_Brzina", winter ? 190 : 210);
         set(row, t, "Tip_Gume", winter ? QStringLiteral("Winter") : (i % 3 == 2 ? QStringLiteral("S-W") : QStringLiteral("Summer")));
     });
     detailRows("Odrzavanje", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
-        set(row, t, "Servis_Na", mileage(v, i * 12));
+        set(row, t, "Servis_Na", odometer(v, 12 * (count - i)));
         set(row, t, "Datum_Servisa", at(today.addYears(-(count - i)).addDays(v % 30)));
         set(row, t, "Broj_Narudzbe", QStringLiteral("NAR-%1-%2").arg(v + 1).arg(i + 1));
         set(row, t, "Broj_Racuna", QStringLiteral("R-%1/%2").arg(1000 + v * 10 + i).arg(today.year() - (count - i)));
@@ -286,8 +297,8 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
     });
     detailRows("Kilometri", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
         const QDate month = today.addMonths(-(count - i));
-        const int start = mileage(v, i);
-        const int end = i == count - 1 ? finalMileage(v, count) : mileage(v, i + 1);
+        const int start = odometer(v, count - i);
+        const int end = odometer(v, count - i - 1);
         const double litres = double((end - start) * (5 + v % 4)) / 100.0;
         set(row, t, "MjsGod", month.toString(QStringLiteral("MM/yy")));
         set(row, t, "Pocetno_Stanje", start);
