@@ -8,6 +8,9 @@
 #include "Messages.h"
 #include "Ports.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 // Closes the connection however the routine is left.
@@ -34,10 +37,43 @@ void OpenTable(Dataset& table, Connection& connection, const Ports& ports)
     table.loadRows(std::move(rows));
 }
 
+namespace {
+// The write of a table that is under way: the post that starts it may run an
+// after-post event that writes the same table itself; that inner write's
+// result then stands for the whole, and its failure is reported once.
+struct WriteInProgress {
+    Dataset* table;
+    std::optional<int> innerResult;
+};
+std::vector<WriteInProgress*> writesInProgress;
+} // namespace
+
+static int writeHeldEdits(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports);
+
 int ApplyTableChanges(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports)
 {
+    WriteInProgress self{&table, std::nullopt};
+    writesInProgress.push_back(&self);
+    struct Pop {
+        ~Pop() { writesInProgress.pop_back(); }
+    } pop;
+
     // A row still being edited joins the batch if it was changed; its events run.
     table.checkBrowseMode();
+    if (self.innerResult)
+        return *self.innerResult;
+    const int result = writeHeldEdits(table, keyField, connection, ports);
+    // Tell an outer write of the same table what became of its edits.
+    for (auto it = writesInProgress.rbegin() + 1; it != writesInProgress.rend(); ++it)
+        if ((*it)->table == &table) {
+            (*it)->innerResult = result;
+            break;
+        }
+    return result;
+}
+
+static int writeHeldEdits(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports)
+{
     const std::vector<Dataset::HeldEdit> edits = table.heldEdits();
     if (edits.empty())
         return ApplyOk;

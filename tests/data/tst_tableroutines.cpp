@@ -171,7 +171,9 @@ private slots:
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         a.dm.TGume.append();
         a.dm.TGume.setText("Proizvodac", "Sava");
-        a.dm.TGume.post();
+        // Writing a row still being typed posts it, and its after-post event writes
+        // the table itself: the failure is reported once and its code returned.
+        QCOMPARE(a.dm.apply(a.dm.TGume), int(ApplyOtherFailure));
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         QCOMPARE(a.ports.messages.shown.size(), 1);
