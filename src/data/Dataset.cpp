@@ -172,8 +172,10 @@ void Dataset::loadRows(std::vector<QVector<QVariant>> rows)
 
 int Dataset::compareValues(int field, const QVariant& a, const QVariant& b) const
 {
-    if (a.isNull() || b.isNull())
-        return int(!a.isNull()) - int(!b.isNull()); // empty values sort first
+    // An empty field is an invalid QVariant; isValid() is much cheaper than
+    // isNull() and this comparison runs millions of times while a table loads.
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid()); // empty values sort first
     switch (m_table.fields.at(field).type) {
     case FieldType::Text: {
         // Letter case does not order rows, but two texts are equal only when they
@@ -220,6 +222,9 @@ void Dataset::sortRows()
 {
     if (m_sortFields.isEmpty())
         return; // rows stay in the order the database returned them
+    const auto less = [this](const auto& a, const auto& b) { return lessThan(a.get(), b.get()); };
+    if (std::is_sorted(m_rows.begin(), m_rows.end(), less))
+        return; // the engine delivered them in order
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [this](const auto& a, const auto& b) { return lessThan(a.get(), b.get()); });
 }

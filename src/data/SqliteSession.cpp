@@ -199,7 +199,22 @@ std::vector<QVector<QVariant>> SqliteSession::readTable(const TableDef& table)
     QStringList columns;
     for (const FieldDef& f : table.fields)
         columns << quoted(f.name);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), quoted(table.name)).toUtf8();
+    // Numbers and dates sort the same here as in memory (empty first, stored
+    // dates are text in chronological order), so the engine can hand the rows
+    // over in order and the table object finds nothing left to sort. Text
+    // follows the user's locale and is sorted in memory.
+    QStringList order;
+    for (const QString& field : table.sortOrder) {
+        if (table.field(field).type == FieldType::Text) {
+            order.clear();
+            break;
+        }
+        order << quoted(field);
+    }
+    QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), quoted(table.name));
+    if (!order.isEmpty())
+        select += QStringLiteral(" ORDER BY ") + order.join(u',');
+    const QByteArray sql = select.toUtf8();
     Statement s;
     int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &s.stmt, nullptr);
     if (rc != SQLITE_OK) {
