@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The database tool as a user meets it: what it creates, what it refuses, its exit codes.
+set -uo pipefail
+TOOL=$1
+WORK=$(mktemp -d /tmp/motrino-db-test.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+export QT_QPA_PLATFORM=offscreen
+failures=0
+
+expect() { # expect CODE DESCRIPTION -- COMMAND...
+    local code=$1 what=$2
+    shift 3
+    "$@" >"$WORK/out" 2>&1
+    local got=$?
+    if [ "$got" != "$code" ]; then
+        echo "FAIL: $what: exit $got, expected $code"; cat "$WORK/out"; failures=$((failures + 1))
+    fi
+}
+
+expect 0 "help" -- "$TOOL" --help
+grep -q "motrino-db COMMAND" "$WORK/out" || { echo "FAIL: help text"; failures=$((failures + 1)); }
+expect 2 "no command" -- "$TOOL"
+expect 2 "unknown command" -- "$TOOL" frobnicate
+expect 2 "too many arguments" -- "$TOOL" init a b
+
+expect 0 "init in the working directory" -- "$TOOL" init
+[ -f garvik.dbfx ] || { echo "FAIL: init made no garvik.dbfx"; failures=$((failures + 1)); }
+[ "$(sqlite3 garvik.dbfx "SELECT KorisnikX || ' ' || Lozinka || ' ' || VozniAdmin || UpozServis || VoziloWord FROM Administracija")" \
+  = "Administrator e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 111" ] \
+    || { echo "FAIL: the first account"; failures=$((failures + 1)); }
+[ "$(sqlite3 garvik.dbfx 'SELECT count(*) FROM Vozilo_Osnovno')" = 0 ] || { echo "FAIL: init made vehicles"; failures=$((failures + 1)); }
+before=$(md5sum garvik.dbfx)
+expect 1 "init refuses an existing file" -- "$TOOL" init
+[ "$(md5sum garvik.dbfx)" = "$before" ] || { echo "FAIL: init touched an existing file"; failures=$((failures + 1)); }
+expect 0 "check a sound file" -- "$TOOL" check
+
+expect 0 "demo" -- "$TOOL" demo demo.dbfx
+[ "$(sqlite3 demo.dbfx 'SELECT count(*) FROM Vozilo_Osnovno')" -ge 25 ] || { echo "FAIL: demo fleet too small"; failures=$((failures + 1)); }
+for t in Gume Odrzavanje Popravci Leasing OsigPreg OstaliTroskovi Kilometri; do
+    [ "$(sqlite3 demo.dbfx "SELECT count(*) FROM Vozilo_Osnovno WHERE ID NOT IN (SELECT IDVozilo FROM $t)")" = 0 ] \
+        || { echo "FAIL: a demo vehicle has no rows in $t"; failures=$((failures + 1)); }
+done
+[ "$(sqlite3 demo.dbfx "SELECT count(*) FROM Vozilo_Osnovno WHERE Slika1 IS NOT NULL AND hex(substr(Slika1, 1, 2)) = '424D'")" -ge 1 ] \
+    || { echo "FAIL: no bitmap pictures in the demo"; failures=$((failures + 1)); }
+expect 0 "check the demo" -- "$TOOL" check demo.dbfx
+
+printf 'not a database\n' >garbage.dbfx
+expect 1 "check garbage" -- "$TOOL" check garbage.dbfx
+expect 1 "check a missing file" -- "$TOOL" check missing.dbfx
+[ -e missing.dbfx ] && { echo "FAIL: check created a file"; failures=$((failures + 1)); }
+sqlite3 demo.dbfx "PRAGMA foreign_keys=OFF; INSERT INTO Gume (IDVozilo) VALUES (99999);"
+expect 1 "check finds a row of a vehicle that does not exist" -- "$TOOL" check demo.dbfx
+expect 1 "init into a folder that does not exist" -- "$TOOL" init no/such/folder.dbfx
+
+[ "$failures" = 0 ] && echo "motrino-db behaves" || exit 1
