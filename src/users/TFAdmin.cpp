@@ -6,7 +6,7 @@
 #include "TDM1.h"
 #include "UserAdministration.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +26,14 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setRowMarker(true);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->installEventFilter(this);
+    // A new account row left without any value is dropped when the focus
+    // leaves the grid for another control of this window. The grid's own cell
+    // editor is part of the grid: typing the new name must not drop the row.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inGrid = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
+        if (inGrid(old) && !inGrid(now) && now && now->window() == this)
+            dropEmptyNewRow();
+    });
 
     DBNavigator1 = new DBNavigator(dm.TAdmin, DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post | DBNavigator::Cancel, this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -140,13 +147,9 @@ void TFAdmin::BitBtn1Click()
     accept();
 }
 
-bool TFAdmin::eventFilter(QObject* watched, QEvent* event)
+void TFAdmin::dropEmptyNewRow()
 {
-    // A new account row left without any value is dropped when the grid loses the focus.
-    if (watched == DBGrid1 && event->type() == QEvent::FocusOut) {
-        Dataset& accounts = m_dm.TAdmin;
-        if (accounts.state() == Dataset::State::Insert && !accounts.isModified())
-            accounts.cancel();
-    }
-    return QDialog::eventFilter(watched, event);
+    Dataset& accounts = m_dm.TAdmin;
+    if (accounts.state() == Dataset::State::Insert && !accounts.isModified())
+        accounts.cancel();
 }

@@ -34,9 +34,10 @@ public:
 protected:
     // Only "&OK" closes the window.
     void reject() override {}
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void dropEmptyNewRow();
+
     TDM1& m_dm;
     QHash<QString, DBCheckBox*> m_rights;
 };

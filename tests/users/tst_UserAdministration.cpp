@@ -9,6 +9,7 @@
 #include "TFPass.h"
 #include "UserCommands.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -158,6 +159,16 @@ void tst_UserAdministration::emptyNewRowIsDropped()
     admin.Button1->setFocus();
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Browse);
     QCOMPARE(f.dm->TAdmin.recordCount(), 3);
+
+    // Typing the new account's name opens the grid's own cell editor: the row stays.
+    admin.DBGrid1->setFocus();
+    admin.DBNavigator1->click(DBNavigator::Insert);
+    QTest::keyClick(admin.DBGrid1, 'N');
+    QVERIFY(admin.DBGrid1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ovi"));
+    QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
+    admin.DBNavigator1->click(DBNavigator::Post);
+    QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("Novi")), QStringLiteral("1"));
 }
 
 void tst_UserAdministration::rightOfAnotherAccountIsWritten()
