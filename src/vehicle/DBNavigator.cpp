@@ -165,6 +165,12 @@ void DBNavigator::click(Button which)
     refresh();
 }
 
+void DBNavigator::setTabReachable(bool on)
+{
+    for (QToolButton* b : std::as_const(m_buttons))
+        b->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void DBNavigator::refresh()
 {
     const Dataset& d = *m_dataset;

@@ -36,6 +36,8 @@ public:
     // Does what the button does (the button need not be shown or enabled).
     void click(Button which);
     void refresh();
+    // The buttons take the focus from Tab (Space presses them), never from a click.
+    void setTabReachable(bool on);
 
     // Asked before Delete; false keeps the row. Unset: the row is deleted without asking.
     std::function<bool()> confirmDelete;

@@ -15,6 +15,9 @@ DataGrid::DataGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setAlternatingRowColors(false);
+    // Tab leaves the grid for the window's next control; arrows move between cells,
+    // and Tab in an open cell goes on to the next cell.
+    setTabKeyNavigation(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) + 8);
@@ -136,6 +139,11 @@ void DataGrid::moveDataset(const QModelIndex& current)
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+        // Ctrl+Tab belongs to the pages the grid sits on, not to the cells.
+        event->ignore();
+        return;
+    }
     if (m_model && !m_readOnly && state() != QAbstractItemView::EditingState && event->modifiers() == Qt::NoModifier) {
         Dataset& dataset = m_model->dataset();
         if (event->key() == Qt::Key_Insert && dataset.isActive()) {
@@ -146,6 +154,17 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
             dataset.cancel();
             return;
         }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && dataset.isEditing()) {
+            dataset.post();
+            return;
+        }
+    }
+    if (m_model && !m_readOnly && state() != QAbstractItemView::EditingState && event->key() == Qt::Key_Delete
+        && event->modifiers() == Qt::ControlModifier) {
+        Dataset& dataset = m_model->dataset();
+        if (confirmDelete && dataset.isActive() && !dataset.isEmpty() && confirmDelete())
+            dataset.remove();
+        return;
     }
     QTableView::keyPressEvent(event);
 }

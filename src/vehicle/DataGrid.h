@@ -5,6 +5,8 @@
 #include <QList>
 #include <QTableView>
 
+#include <functional>
+
 class Dataset;
 class DatasetTableModel;
 
@@ -12,6 +14,9 @@ class DatasetTableModel;
 // row are one: clicking a row moves the dataset, and any move of the dataset
 // (a navigator, a search) moves the grid. A marker column at the left shows
 // the current row and whether it is being edited (I) or inserted (*).
+// Keys: Insert adds a row, typing edits the cell, Enter closes the cell and a
+// second Enter posts the row, Esc drops the cell and then the row's changes,
+// Ctrl+Del deletes the row after asking. Ctrl+Tab is left to the window.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -32,6 +37,9 @@ public:
     void fitColumns();
     // Keeps every column at the width its GridColumn gives (a window whose layout is fixed).
     void setFixedColumnWidths(bool on) { m_fixedWidths = on; }
+
+    // Asked before Ctrl+Del deletes the current row; false keeps it. Unset: Ctrl+Del does nothing.
+    std::function<bool()> confirmDelete;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -48,6 +48,8 @@ void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         if (found >= 0)
             combo->setCurrentIndex(found);
         combo->setEditText(text);
+        // Like a text cell, a key that opens the drop-down replaces its text.
+        combo->lineEdit()->selectAll();
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {

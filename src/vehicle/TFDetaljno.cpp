@@ -235,6 +235,8 @@ QWidget* TFDetaljno::header()
 
     NavVozilo = new DBNavigator(m_dm.TVozilo_Osnovno, DBNavigator::MoveButtons);
     NavVozilo->setObjectName(QStringLiteral("NavVozilo"));
+    // The grids have their own keys; the vehicle is moved by keyboard only here.
+    NavVozilo->setTabReachable(true);
 
     texts->addWidget(Marka);
     texts->addWidget(Tip);
@@ -290,6 +292,7 @@ QWidget* TFDetaljno::section(const QString& heading, Dataset& table, DataGrid*& 
     grid->setObjectName(QStringLiteral("Grid") + name);
     navigator = new DBNavigator(table, DBNavigator::AllButtons, box);
     navigator->confirmDelete = [this] { return askDeleteRecord ? askDeleteRecord() : true; };
+    grid->confirmDelete = navigator->confirmDelete;
 
     menu = new QMenu(grid);
     item = menu->addAction(QStringLiteral("Last change: "));
@@ -336,6 +339,15 @@ QWidget* TFDetaljno::searchColumn(QLineEdit*& order, QPushButton*& orderSearch, 
     layout->addStretch(1);
     column->setFixedWidth(170);
     return column;
+}
+
+void TFDetaljno::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Each opening starts in the grid of the page in front, ready for its keys.
+    if (QWidget* page = Pages->currentWidget())
+        if (auto* grid = page->findChild<DataGrid*>())
+            grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TFDetaljno::Button1Click()

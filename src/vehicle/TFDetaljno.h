@@ -98,6 +98,9 @@ public:
     // is the question "Delete record?" with OK and Cancel; tests put their answer here.
     std::function<bool()> askDeleteRecord;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* header();
     QWidget* section(const QString& heading, Dataset& table, DataGrid*& grid, DBNavigator*& navigator, QMenu*& menu,

@@ -137,7 +137,7 @@ QWidget* TFInfo::basicPanel()
         plainFont(label);
         grid->addWidget(label, i, 0);
         DBEdit* e = addEdit(rows[i].second);
-        e->setMinimumWidth(230);
+        e->setMinimumWidth(170);
         if (i < 3) {
             // What identifies the vehicle stands out.
             QFont f = e->font();
@@ -183,9 +183,14 @@ QWidget* TFInfo::servicePanel()
     for (int i = 0; i < rows.size(); ++i) {
         QLabel* label = fieldLabel(rows[i].first, box);
         plainFont(label);
+        if (i == rows.size() - 1) {
+            // The long caption takes two lines, so the window fits a 1024 pixel wide screen.
+            label->setWordWrap(true);
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Annual maintenance")) + 4);
+        }
         grid->addWidget(label, i, 0);
         DBEdit* e = addEdit(rows[i].second);
-        e->setMinimumWidth(180);
+        e->setMinimumWidth(150);
         grid->addWidget(e, i, 1);
     }
     return box;
@@ -234,10 +239,10 @@ QWidget* TFInfo::equipmentPanel()
         plainFont(label);
         grid->addWidget(label, i + 1, 0);
         DBEdit* flag = addEdit(rows[i].second + QStringLiteral("_DANE"));
-        flag->setFixedWidth(flag->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 7 + 12);
+        flag->setFixedWidth(flag->fontMetrics().horizontalAdvance(yesNo->text()) + 16);
         grid->addWidget(flag, i + 1, 1);
         DBDateEdit* d = addDate(rows[i].second + QStringLiteral("_Datum"));
-        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 44);
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 36);
         grid->addWidget(d, i + 1, 2);
     }
     return box;
@@ -259,7 +264,7 @@ QWidget* TFInfo::picturesPanel()
         grid->addWidget(b, 0, i);
         auto* image = new DBImage(m_dm.TVozilo_Osnovno, QStringLiteral("Slika%1").arg(slot), box);
         image->setObjectName(QStringLiteral("Slika%1").arg(slot));
-        image->setFixedSize(120, 120);
+        image->setFixedSize(100, 100);
         m_pictures[i] = image;
         grid->addWidget(image, 1, i, Qt::AlignHCenter);
     }

@@ -188,6 +188,46 @@ private slots:
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Proizvodac='Nokian'")), QStringLiteral("1"));
     }
 
+    // Keys alone: Insert adds a row, a typed key replaces the cell (drop-down
+    // cells too), Enter closes the cell and a second Enter posts the row,
+    // Ctrl+Del deletes it after asking.
+    void gridIsWorkedByKeyboard()
+    {
+        DataGrid grid(m_dm->TGume, tyreColumns());
+        int asked = 0;
+        bool answer = false;
+        grid.confirmDelete = [&] { ++asked; return answer; };
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        auto typeIntoFirstCell = [&](const QString& text) {
+            grid.setCurrentIndex(grid.model()->index(m_dm->TGume.recNo(), 0));
+            QTest::keyClick(&grid, text.at(0).toLatin1());
+            QWidget* editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != &grid);
+            QTest::keyClicks(editor, text.mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(QApplication::focusWidget() == &grid); // the cell closes from the event loop
+            QCOMPARE(m_dm->TGume.isEditing(), true);
+            QTest::keyClick(&grid, Qt::Key_Return);
+            QCOMPARE(m_dm->TGume.state(), Dataset::State::Browse);
+        };
+        QTest::keyClick(&grid, Qt::Key_Insert);
+        QCOMPARE(m_dm->TGume.state(), Dataset::State::Insert);
+        typeIntoFirstCell(QStringLiteral("Winter"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Tip_Gume='Winter'")), QStringLiteral("1"));
+        typeIntoFirstCell(QStringLiteral("S-W"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Tip_Gume='S-W'")), QStringLiteral("1"));
+        const int rows = m_dm->TGume.recordCount();
+        for (const bool yes : {false, true}) {
+            answer = yes;
+            QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+        }
+        QCOMPARE(asked, 2);
+        QCOMPARE(m_dm->TGume.recordCount(), rows - 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Tip_Gume='S-W'")), QStringLiteral("0"));
+    }
+
 private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TestPorts> m_ports;
