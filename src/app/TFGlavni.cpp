@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -106,6 +108,8 @@ TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
 
     // Fixed client area below the menu bar: list, filter strip and status bar.
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     dm.TVozilo_Osnovno.filterRecord = [this](const Record& record) { return TVozilo_OsnovnoFilterRecord(record); };
     connect(&dm.TVozilo_Osnovno, &Dataset::dataChanged, this, &TFGlavni::DVozilo_OsnovnoDataChange);

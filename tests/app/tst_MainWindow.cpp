@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -34,6 +35,7 @@ void tst_MainWindow::windowAndMenus()
     QCOMPARE(m.centralWidget()->height() + m.statusBar()->height(), 519);
     QCOMPARE(m.width(), 839);
     QCOMPARE(m.minimumSize(), m.maximumSize());
+    QVERIFY((m.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength() <= 4);
     QCOMPARE(m.Grid1->height(), 444);
     QVERIFY(m.Grid1->isReadOnly());
     QCOMPARE(m.Grid1->selectionBehavior(), QAbstractItemView::SelectRows);
