@@ -549,14 +549,15 @@ void Dataset::post()
         row->values = m_buffer;
         if (row->status == DatasetRow::Status::Unchanged)
             row->status = DatasetRow::Status::Modified;
-        // A changed sort field moves the row to its place.
-        auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
-        std::unique_ptr<DatasetRow> owned = std::move(*it);
-        m_rows.erase(it);
-        auto place = m_sortFields.isEmpty() ? m_rows.end()
-                                            : std::upper_bound(m_rows.begin(), m_rows.end(), owned.get(),
-                                                               [this](const DatasetRow* a, const auto& b) { return lessThan(a, b.get()); });
-        m_rows.insert(place, std::move(owned));
+        // A changed sort field moves the row to its place; without a sort order it stays put.
+        if (!m_sortFields.isEmpty()) {
+            auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+            std::unique_ptr<DatasetRow> owned = std::move(*it);
+            m_rows.erase(it);
+            auto place = std::upper_bound(m_rows.begin(), m_rows.end(), owned.get(),
+                                          [this](const DatasetRow* a, const auto& b) { return lessThan(a, b.get()); });
+            m_rows.insert(place, std::move(owned));
+        }
     } else {
         m_newRow->values = m_buffer;
         row = m_newRow.get();

@@ -101,6 +101,24 @@ private slots:
         QCOMPARE(d.heldEdits().size(), size_t(1));
     }
 
+    void rowsWithoutSortOrderKeepTheirPlace()
+    {
+        const TableDef& accounts = Schema::table("Administracija");
+        Dataset d(accounts);
+        std::vector<QVector<QVariant>> rows;
+        for (const char* name : {"Zoran", "Administrator", "Ana"}) {
+            QVector<QVariant> row(accounts.fields.size());
+            row[accounts.fieldIndex("KorisnikX")] = QString::fromLatin1(name);
+            rows.push_back(row);
+        }
+        d.loadRows(std::move(rows));
+        QVERIFY(d.locate("KorisnikX", "Administrator"));
+        d.edit();
+        d.setBoolean("VoziloNovo", true);
+        d.post();
+        QCOMPARE(column(d, "KorisnikX"), QStringList({"Zoran", "Administrator", "Ana"}));
+    }
+
     void beforeEventAbortsAndKeepsEditing()
     {
         Dataset d(Schema::table(QStringLiteral("Vozilo_Osnovno")));
