@@ -286,6 +286,18 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
             if (rc != SQLITE_DONE)
                 fail(rc);
         };
+        // Binds the values of the fields the program writes, from the given index; returns the next index.
+        auto bindWritable = [&table, &writable](sqlite3_stmt* stmt, const QVector<QVariant>& values) {
+            int index = 1;
+            for (int i : writable)
+                bindValue(stmt, index++, table.fields[i], values.at(i));
+            return index;
+        };
+        // An update or delete carries the loaded values: touching no row means another workstation got there first.
+        auto requireRowTouched = [this] {
+            if (sqlite3_changes(m_db) == 0)
+                throw DatabaseError(DatabaseError::Kind::Conflict, QStringLiteral("The row was changed or deleted by another workstation."));
+        };
 
         for (const Dataset::HeldEdit& edit : edits) {
             switch (edit.kind) {
@@ -293,26 +305,19 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
                 sqlite3_stmt* stmt = prepared(del, deleteSql);
                 bindWhere(stmt, 1, edit.row->original);
                 step(stmt);
-                if (sqlite3_changes(m_db) == 0)
-                    throw DatabaseError(DatabaseError::Kind::Conflict, QStringLiteral("The row was changed or deleted by another workstation."));
+                requireRowTouched();
                 break;
             }
             case Dataset::HeldEdit::Kind::Update: {
                 sqlite3_stmt* stmt = prepared(upd, updateSql);
-                int index = 1;
-                for (int i : writable)
-                    bindValue(stmt, index++, table.fields[i], edit.row->values.at(i));
-                bindWhere(stmt, index, edit.row->original);
+                bindWhere(stmt, bindWritable(stmt, edit.row->values), edit.row->original);
                 step(stmt);
-                if (sqlite3_changes(m_db) == 0)
-                    throw DatabaseError(DatabaseError::Kind::Conflict, QStringLiteral("The row was changed or deleted by another workstation."));
+                requireRowTouched();
                 break;
             }
             case Dataset::HeldEdit::Kind::Insert: {
                 sqlite3_stmt* stmt = prepared(ins, insertSql);
-                int index = 1;
-                for (int i : writable)
-                    bindValue(stmt, index++, table.fields[i], edit.row->values.at(i));
+                bindWritable(stmt, edit.row->values);
                 step(stmt);
                 keys.emplace_back(edit.row, QVariant(int(sqlite3_last_insert_rowid(m_db))));
                 break;
