@@ -2,27 +2,15 @@
 
 #include "Dataset.h"
 #include "DateTimes.h"
+#include "FieldText.h"
 
 #include <QLocale>
 
 QVariant Record::value(const QString& field) const { return m_values.at(m_dataset.fieldIndex(field)); }
 QString Record::text(const QString& field) const
 {
-    const QVariant v = value(field);
-    if (v.isNull())
-        return QString();
-    switch (m_dataset.table().fields.at(m_dataset.fieldIndex(field)).type) {
-    case FieldType::Money:
-        return Money::fromUnits(v.toLongLong()).toDisplayString();
-    case FieldType::DateTime:
-        return DateTimes::toDisplayText(v.toDateTime());
-    case FieldType::Float:
-        return QLocale().toString(v.toDouble(), 'g', 15);
-    case FieldType::Boolean:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return v.toString();
-    }
+    const int index = m_dataset.fieldIndex(field);
+    return FieldText::displayText(m_dataset.table().fields.at(index), m_values.at(index));
 }
 qint32 Record::integer(const QString& field) const { return value(field).toInt(); }
 double Record::real(const QString& field) const { return value(field).toDouble(); }

@@ -3,7 +3,7 @@
 #include "Dataset.h"
 #include "Money.h"
 #include "TDM1.h"
-#include "ValueText.h"
+#include "FieldText.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ DossierList buildList(const Dataset& table, const ListPlan& plan, const QLocale&
         QStringList row;
         row.reserve(fields.size());
         for (int field : fields)
-            row << ValueText::of(def.fields.at(field), table.visibleValue(r, field), locale);
+            row << FieldText::displayText(def.fields.at(field), table.visibleValue(r, field), locale);
         list.rows << row;
         if (amount >= 0)
             total += Money::fromUnits(table.visibleValue(r, amount).toLongLong()); // empty counts as 0
@@ -123,7 +123,7 @@ Dossier DossierBuilder::build(TDM1& dm, const QLocale& locale)
     const TableDef& def = vehicle.table();
     auto show = [&](const char* field) {
         const QString name = QString::fromLatin1(field);
-        return ValueText::of(def.field(name), vehicle.value(name), locale);
+        return FieldText::displayText(def.field(name), vehicle.value(name), locale);
     };
     auto pair = [&](const char* label, const char* field) { return DossierPair{QString::fromUtf8(label), show(field)}; };
 

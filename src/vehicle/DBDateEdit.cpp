@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "FieldFormat.h"
+#include "FieldText.h"
 #include "FieldLink.h"
 
 #include <QScopedValueRollback>
@@ -19,7 +20,7 @@ DBDateEdit::DBDateEdit(Dataset& dataset, const QString& field, QWidget* parent)
     , m_link(new FieldLink(dataset, field, this, [this] { refresh(); }))
 {
     setMaxLength(32);
-    setToolTip(FieldFormat::datePattern());
+    setToolTip(FieldText::datePattern());
     QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setToolTip(tr("Calendar"));
     connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
@@ -52,7 +53,7 @@ void DBDateEdit::refresh()
 {
     setReadOnly(!m_link->hasRecord());
     const QVariant value = m_link->value();
-    const QString shown = value.isNull() ? QString() : FieldFormat::dateText(value.toDateTime().date());
+    const QString shown = value.isNull() ? QString() : FieldText::dateText(value.toDateTime().date());
     if (m_typing || text() == shown)
         return;
     if (hasFocus() && isModified()) {

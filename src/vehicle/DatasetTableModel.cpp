@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "FieldFormat.h"
+#include "FieldText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -56,7 +57,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (field.type == FieldType::Boolean)
             return {};
-        return FieldFormat::displayText(field, m_dataset->visibleValue(row, m_fieldIndexes.at(column)));
+        return FieldText::displayText(field, m_dataset->visibleValue(row, m_fieldIndexes.at(column)));
     case Qt::EditRole:
         return FieldFormat::editText(field, m_dataset->visibleValue(row, m_fieldIndexes.at(column)));
     case Qt::CheckStateRole:

@@ -1,5 +1,7 @@
 #include "FieldFormat.h"
 
+#include "FieldText.h"
+
 #include "Money.h"
 
 #include <QDateTime>
@@ -8,29 +10,9 @@
 
 namespace FieldFormat {
 
-namespace {
-
-QLocale plainNumbers(const QLocale& locale)
-{
-    QLocale l = locale;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l;
-}
-
-} // namespace
-
-QString datePattern(const QLocale& locale)
-{
-    QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    if (!pattern.contains(QLatin1String("yyyy")))
-        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return pattern;
-}
-
-QString dateText(const QDate& date, const QLocale& locale)
-{
-    return date.isValid() ? locale.toString(date, datePattern(locale)) : QString();
-}
+using FieldText::datePattern;
+using FieldText::dateText;
+using FieldText::displayText;
 
 QDate parseDate(const QString& input, const QLocale& locale)
 {
@@ -50,39 +32,6 @@ QDate parseDate(const QString& input, const QLocale& locale)
     }
     d = QDate::fromString(text, Qt::ISODate);
     return d;
-}
-
-QString displayText(const FieldDef& field, const QVariant& value, const QLocale& locale)
-{
-    if (value.isNull())
-        return {};
-    switch (field.type) {
-    case FieldType::Text:
-        return value.toString();
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-        return plainNumbers(locale).toString(value.toInt());
-    case FieldType::Float:
-        return plainNumbers(locale).toString(value.toDouble(), 'g', 15);
-    case FieldType::Money:
-        return Money::fromUnits(value.toLongLong()).toDisplayString(locale);
-    case FieldType::DateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (!dt.isValid())
-            return {};
-        if (dt.time() == QTime(0, 0))
-            return dateText(dt.date(), locale);
-        // The long time format without a time zone name: stored times are local.
-        QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-        timeFormat.remove(QLatin1Char('t'));
-        return dateText(dt.date(), locale) + QLatin1Char(' ') + locale.toString(dt.time(), timeFormat.trimmed());
-    }
-    case FieldType::Boolean:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Blob:
-        return {};
-    }
-    return {};
 }
 
 QString editText(const FieldDef& field, const QVariant& value, const QLocale& locale)

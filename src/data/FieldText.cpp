@@ -1,0 +1,57 @@
+#include "FieldText.h"
+
+#include "Money.h"
+
+#include <QDateTime>
+
+namespace FieldText {
+
+QString datePattern(const QLocale& locale)
+{
+    QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return pattern;
+}
+
+QString dateText(const QDate& date, const QLocale& locale)
+{
+    return date.isValid() ? locale.toString(date, datePattern(locale)) : QString();
+}
+
+QString displayText(const FieldDef& field, const QVariant& value, const QLocale& locale)
+{
+    if (value.isNull())
+        return {};
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (field.type) {
+    case FieldType::Text:
+        return value.toString();
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return plain.toString(value.toInt());
+    case FieldType::Float:
+        return plain.toString(value.toDouble(), 'g', 15);
+    case FieldType::Money:
+        return Money::fromUnits(value.toLongLong()).toDisplayString(locale);
+    case FieldType::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return {};
+        if (dt.time() == QTime(0, 0))
+            return dateText(dt.date(), locale);
+        // The long time format without a time zone name: stored times are local.
+        QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+        timeFormat.remove(QLatin1Char('t'));
+        return dateText(dt.date(), locale) + QLatin1Char(' ') + locale.toString(dt.time(), timeFormat.trimmed());
+    }
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob:
+        return {};
+    }
+    return {};
+}
+
+} // namespace FieldText
