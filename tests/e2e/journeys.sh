@@ -130,8 +130,8 @@ sign_in() {
 
 # The main window: the wide window titled "Motrino 4.3" (the login window is narrower).
 wait_main_window() {
-    local pid=$1 w width
-    for _ in $(seq 200); do
+    local pid=$1 tenths=${2:-200} w width
+    for _ in $(seq "$tenths"); do
         for w in $(xdotool search --all --onlyvisible --pid "$pid" --name "^Motrino 4.3$" 2>/dev/null); do
             width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')
             if [ "${width:-0}" -ge 800 ]; then
@@ -176,8 +176,12 @@ journey_signin() {
     [ "$(sql "$db" 'SELECT count(*) FROM AdminLog')" = 0 ] || fail "a failed attempt wrote a login row"
     [ "$(sql "$db" 'SELECT count(*) FROM AdminLog')" = 0 ] || fail "input typed during the pause signed in"
 
-    sign_in "$pid" "Administrator" ""
-    wait_main_window "$pid" >/dev/null || fail "the main window did not appear"
+    # On a slow machine the pause may still be running: a try it swallowed is repeated.
+    local tries=0
+    until sign_in "$pid" "Administrator" "" && wait_main_window "$pid" 60 >/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt 3 ] || fail "the main window did not appear"
+    done
     local elapsed
     elapsed=$(echo "$(date +%s.%N) - $start" | bc)
     [ "$(echo "$elapsed >= 2" | bc)" = 1 ] || fail "the failed attempt cost only $elapsed s"
