@@ -2,6 +2,7 @@
 // scan done directly on the table objects, measured side by side in one run.
 
 #include "BenchFleet.h"
+#include "ControlsBatch.h"
 #include "DateTimes.h"
 #include "ExpiryWarning.h"
 #include "MaintenanceWarning.h"
@@ -20,7 +21,7 @@ qint64 directScan(TDM1& dm, const QDateTime& first, const QDateTime& last)
 {
     qint64 listed = 0;
     Dataset& vehicles = dm.TVozilo_Osnovno;
-    vehicles.disableControls();
+    const ControlsBatch quiet(dm);
     for (vehicles.first(); !vehicles.eof(); vehicles.next()) {
         dm.TOsigPreg.last();
         const QDateTime tested = dm.TOsigPreg.dateTime(QStringLiteral("Datum")).addDays(365);
@@ -28,7 +29,6 @@ qint64 directScan(TDM1& dm, const QDateTime& first, const QDateTime& last)
             listed += vehicles.text(QStringLiteral("Marka_Vozila")).size() + vehicles.text(QStringLiteral("Tip_Vozila")).size()
                 + vehicles.text(QStringLiteral("Registracija")).size();
     }
-    vehicles.enableControls();
     return listed;
 }
 

@@ -1,5 +1,6 @@
 #include "UserAdministration.h"
 
+#include "ControlsBatch.h"
 #include "Messages.h"
 #include "PasswordDigest.h"
 #include "TDM1.h"
@@ -34,17 +35,13 @@ void DeleteAllLoginRecords(TDM1& dm)
         return;
     Dataset& log = dm.TAdminLog;
     // The log shows the current account's records only, so only they go.
-    log.disableControls();
-    try {
+    {
+        const ControlsBatch quiet({&log});
         while (log.recordCount() > 0) {
             log.first();
             log.remove();
         }
-    } catch (...) {
-        log.enableControls();
-        throw;
     }
-    log.enableControls();
     ApplyTableChanges(log, QStringLiteral("ID"), dm.Konekcija, dm.ports());
 }
 

@@ -1,5 +1,6 @@
 #include "DetailActions.h"
 
+#include "ControlsBatch.h"
 #include "Dataset.h"
 #include "Messages.h"
 #include "TDM1.h"
@@ -8,32 +9,6 @@
 
 namespace DetailActions {
 
-namespace {
-
-// Holds back the change signals of the vehicles and every detail table while
-// a walk moves them, so grids and boxes repaint once when it ends.
-class QuietTables {
-public:
-    explicit QuietTables(TDM1& dm)
-    {
-        m_tables << &dm.TVozilo_Osnovno << dm.detailTables();
-        for (Dataset* t : m_tables)
-            t->disableControls();
-    }
-    ~QuietTables()
-    {
-        for (Dataset* t : m_tables)
-            t->enableControls();
-    }
-    QuietTables(const QuietTables&) = delete;
-    QuietTables& operator=(const QuietTables&) = delete;
-
-private:
-    QList<Dataset*> m_tables;
-};
-
-} // namespace
-
 bool searchNumber(TDM1& dm, Dataset& detail, const QString& field, const QString& text, const QString& title)
 {
     const QLocale locale;
@@ -41,7 +16,7 @@ bool searchNumber(TDM1& dm, Dataset& detail, const QString& field, const QString
     Dataset& vehicles = dm.TVozilo_Osnovno;
     const int f = detail.fieldIndex(field);
     {
-        const QuietTables quiet(dm);
+        const ControlsBatch quiet(dm);
         // Each move of the vehicle makes the detail table show that vehicle's rows
         // only (a range of its sorted rows), so the walk never scans other vehicles' rows.
         for (vehicles.first(); vehicles.recordCount() > 0 && !vehicles.eof(); vehicles.next()) {
@@ -59,11 +34,7 @@ Money totalExpense(TDM1& dm, Dataset& detail, const QString& field, const QStrin
 {
     Money sum;
     {
-        detail.disableControls();
-        struct Enable {
-            Dataset& d;
-            ~Enable() { d.enableControls(); }
-        } enable{detail};
+        const ControlsBatch quiet({&detail});
         detail.first();
         const int count = detail.recordCount();
         for (int i = 0; i < count; ++i) {
