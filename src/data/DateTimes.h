@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // Date and time helpers shared by storage, display and the warning lists.
@@ -12,6 +13,9 @@ QDateTime zeroDate();
 // Stored form in the database file: "yyyy-MM-dd HH:mm:ss.zzz", local time.
 QString toStorage(const QDateTime& value);
 QDateTime fromStorage(const QString& text);
+
+// The locale's long time format without a time zone name: stored times are local.
+QString longTimeFormat(const QLocale& locale);
 
 // The system's short date format followed by its long time format; empty for an empty value.
 QString toDisplayText(const QDateTime& value);
