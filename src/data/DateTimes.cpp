@@ -56,16 +56,19 @@ QDateTime fromStorage(const QString& text)
     return value;
 }
 
+QString longTimeFormat(const QLocale& locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(u't');
+    return format.trimmed();
+}
+
 QString toDisplayText(const QDateTime& value)
 {
     if (!value.isValid())
         return QString();
     const QLocale locale;
-    // The long time format without a time zone name: stamps are local time.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(u't');
-    timeFormat = timeFormat.trimmed();
-    return locale.toString(value.date(), QLocale::ShortFormat) + u' ' + locale.toString(value.time(), timeFormat);
+    return locale.toString(value.date(), QLocale::ShortFormat) + u' ' + locale.toString(value.time(), longTimeFormat(locale));
 }
 
 void cacheLocalTimeZone()

@@ -1,5 +1,6 @@
 #include "FieldText.h"
 
+#include "DateTimes.h"
 #include "Money.h"
 
 #include <QDateTime>
@@ -23,16 +24,20 @@ QString displayText(const FieldDef& field, const QVariant& value, const QLocale&
 {
     if (value.isNull())
         return {};
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Numbers are written without grouping: a year must not read "2,024".
+    const auto plain = [&locale] {
+        QLocale l = locale;
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    };
     switch (field.type) {
     case FieldType::Text:
         return value.toString();
     case FieldType::Integer:
     case FieldType::AutoInc:
-        return plain.toString(value.toInt());
+        return plain().toString(value.toInt());
     case FieldType::Float:
-        return plain.toString(value.toDouble(), 'g', 15);
+        return plain().toString(value.toDouble(), 'g', 15);
     case FieldType::Money:
         return Money::fromUnits(value.toLongLong()).toDisplayString(locale);
     case FieldType::DateTime: {
@@ -41,10 +46,7 @@ QString displayText(const FieldDef& field, const QVariant& value, const QLocale&
             return {};
         if (dt.time() == QTime(0, 0))
             return dateText(dt.date(), locale);
-        // The long time format without a time zone name: stored times are local.
-        QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-        timeFormat.remove(QLatin1Char('t'));
-        return dateText(dt.date(), locale) + QLatin1Char(' ') + locale.toString(dt.time(), timeFormat.trimmed());
+        return dateText(dt.date(), locale) + QLatin1Char(' ') + locale.toString(dt.time(), DateTimes::longTimeFormat(locale));
     }
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
