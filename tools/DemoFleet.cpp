@@ -2,10 +2,10 @@
 
 #include "Connection.h"
 #include "DatabaseFile.h"
+#include "PasswordDigest.h"
 #include "Schema.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -93,12 +93,6 @@ QByteArray DemoFleet::drawPicture(const QColor& body, int variant)
     return bytes;
 }
 
-QString DemoFleet::digest(const QString& asciiPassword)
-{
-    // Passwords of the demo accounts are plain ASCII, whose digest is the same in every code page.
-    return QString::fromLatin1(QCryptographicHash::hash(asciiPassword.toLatin1(), QCryptographicHash::Sha256).toHex());
-}
-
 void DemoFleet::addAccounts(DatabaseSession& session, bool withDemoUsers)
 {
     const TableDef& admin = Schema::table(QStringLiteral("Administracija"));
@@ -106,7 +100,7 @@ void DemoFleet::addAccounts(DatabaseSession& session, bool withDemoUsers)
     auto account = [&admin](const QString& name, const QString& password, const QStringList& rights) {
         QVector<QVariant> row = emptyRow(admin);
         row[admin.fieldIndex(QStringLiteral("KorisnikX"))] = name;
-        row[admin.fieldIndex(QStringLiteral("Lozinka"))] = digest(password);
+        row[admin.fieldIndex(QStringLiteral("Lozinka"))] = Sha256Hex(password);
         for (const FieldDef& f : admin.fields)
             if (f.type == FieldType::Boolean)
                 row[admin.fieldIndex(f.name)] = rights.contains(f.name) || rights.contains(QStringLiteral("*"));

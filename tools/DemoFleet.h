@@ -27,5 +27,4 @@ public:
     static void addFleet(DatabaseSession& session, const Options& options);
     // A small bitmap of a car drawn here, as the bytes of a .bmp file.
     static QByteArray drawPicture(const QColor& body, int variant);
-    static QString digest(const QString& asciiPassword);
 };
