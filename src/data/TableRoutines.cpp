@@ -13,31 +13,12 @@
 
 namespace {
 
-// Closes the connection however the routine is left.
-struct OpenConnection {
-    explicit OpenConnection(Connection& c) : connection(c) { connection.open(); }
-    ~OpenConnection() { connection.close(); }
+// Closes the connection however the routine is left: it is open for one load or one write only.
+struct ClosesConnection {
     Connection& connection;
+    ~ClosesConnection() { connection.close(); }
 };
 
-} // namespace
-
-void OpenTable(Dataset& table, Connection& connection, const Ports& ports)
-{
-    table.close();
-    std::vector<QVector<QVariant>> rows;
-    try {
-        OpenConnection open(connection);
-        rows = connection.session().readTable(table.table());
-    } catch (const DatabaseError&) {
-        ports.messages->error(QStringLiteral("Cannot access database!"), QStringLiteral("Error"));
-        ports.app->endApplication();
-        throw ApplicationEnded();
-    }
-    table.loadRows(std::move(rows));
-}
-
-namespace {
 // The write of a table that is under way: the post that starts it may run an
 // after-post event that writes the same table itself; that inner write's
 // result then stands for the whole, and its failure is reported once.
@@ -46,39 +27,13 @@ struct WriteInProgress {
     std::optional<int> innerResult;
 };
 std::vector<WriteInProgress*> writesInProgress;
-} // namespace
 
-static int writeHeldEdits(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports);
-
-int ApplyTableChanges(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports)
-{
-    WriteInProgress self{&table, std::nullopt};
-    writesInProgress.push_back(&self);
-    struct Pop {
-        ~Pop() { writesInProgress.pop_back(); }
-    } pop;
-
-    // A row still being edited joins the batch if it was changed; its events run.
-    table.checkBrowseMode();
-    if (self.innerResult)
-        return *self.innerResult;
-    const int result = writeHeldEdits(table, keyField, connection, ports);
-    // Tell an outer write of the same table what became of its edits.
-    for (auto it = writesInProgress.rbegin() + 1; it != writesInProgress.rend(); ++it)
-        if ((*it)->table == &table) {
-            (*it)->innerResult = result;
-            break;
-        }
-    return result;
-}
-
-static int writeHeldEdits(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports)
+int writeHeldEdits(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports)
 {
     const std::vector<Dataset::HeldEdit> edits = table.heldEdits();
     if (edits.empty())
         return ApplyOk;
 
-    QString rememberedKey;
     try {
         // A connection that cannot be opened for the write is not one of the
         // failures below: it reaches the general error report, edits stay held.
@@ -87,15 +42,13 @@ static int writeHeldEdits(Dataset& table, const QString& keyField, Connection& c
         } catch (const DatabaseError& e) {
             throw std::runtime_error(e.what());
         }
-        struct CloseAfter {
-            Connection& c;
-            ~CloseAfter() { c.close(); }
-        } scope{connection};
+        const ClosesConnection closes{connection};
         const auto keys = connection.session().writeBatch(table.table(), edits);
         table.acceptHeldEdits(keys);
         return ApplyOk;
     } catch (const DatabaseError& e) {
-        rememberedKey = table.text(keyField);
+        // The row to find again after a reload is the one that was current.
+        const QString rememberedKey = table.text(keyField);
         switch (e.kind()) {
         case DatabaseError::Kind::Duplicate:
             ports.messages->error(QStringLiteral("Duplicate values!\n\nThis record already exists!"), QStringLiteral("Error saving"));
@@ -123,6 +76,46 @@ static int writeHeldEdits(Dataset& table, const QString& keyField, Connection& c
             return ApplyOtherFailure;
         }
     }
+}
+
+} // namespace
+
+void OpenTable(Dataset& table, Connection& connection, const Ports& ports)
+{
+    table.close();
+    std::vector<QVector<QVariant>> rows;
+    try {
+        connection.open();
+        const ClosesConnection closes{connection};
+        rows = connection.session().readTable(table.table());
+    } catch (const DatabaseError&) {
+        ports.messages->error(QStringLiteral("Cannot access database!"), QStringLiteral("Error"));
+        ports.app->endApplication();
+        throw ApplicationEnded();
+    }
+    table.loadRows(std::move(rows));
+}
+
+int ApplyTableChanges(Dataset& table, const QString& keyField, Connection& connection, const Ports& ports)
+{
+    WriteInProgress self{&table, std::nullopt};
+    writesInProgress.push_back(&self);
+    struct Pop {
+        ~Pop() { writesInProgress.pop_back(); }
+    } pop;
+
+    // A row still being edited joins the batch if it was changed; its events run.
+    table.checkBrowseMode();
+    if (self.innerResult)
+        return *self.innerResult;
+    const int result = writeHeldEdits(table, keyField, connection, ports);
+    // Tell an outer write of the same table what became of its edits.
+    for (auto it = writesInProgress.rbegin() + 1; it != writesInProgress.rend(); ++it)
+        if ((*it)->table == &table) {
+            (*it)->innerResult = result;
+            break;
+        }
+    return result;
 }
 
 QString LastChangeText(const Dataset& table)
