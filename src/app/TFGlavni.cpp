@@ -312,10 +312,10 @@ void TFGlavni::PopupMenu1Popup()
 
 void TFGlavni::FILTERI()
 {
-    Dataset& vehicles = m_dm.TVozilo_Osnovno;
-    vehicles.setFiltered(false);
-    if (CMarka->isChecked() || CGod->isChecked() || CVrsta->isChecked() || CVel->isChecked() || CSektor->isChecked())
-        vehicles.setFiltered(true);
+    // Switching filtering on judges every row anew with the texts as they are
+    // now; with no box ticked every vehicle shows, whatever the boxes hold.
+    m_dm.TVozilo_Osnovno.setFiltered(CMarka->isChecked() || CGod->isChecked() || CVrsta->isChecked() || CVel->isChecked()
+                                     || CSektor->isChecked());
 }
 
 bool TFGlavni::filterMatches(const QString& fieldText, const QString& inputText)
