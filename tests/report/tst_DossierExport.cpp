@@ -1,9 +1,7 @@
+#include "DataModuleFixture.h"
 #include "DossierBuilder.h"
 #include "DossierExport.h"
 #include "SampleDossier.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +10,7 @@
 
 // Exports the dossier of a vehicle from a fixture database and reads the
 // written PDF back with the tools a user's system has.
-class tst_DossierExport : public QObject {
+class tst_DossierExport : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -32,23 +30,16 @@ private:
     void openTables(const QString& plates);
     static QString pdfText(const QString& path);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
 };
 
 void tst_DossierExport::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    m_ports = std::make_unique<TestPorts>();
-    m_dm = std::make_unique<TDM1>(m_ports->ports());
+    createDataModule();
 }
 
 void tst_DossierExport::cleanup()
 {
-    m_dm.reset();
-    m_ports.reset();
-    m_db.reset();
+    destroyDataModule();
 }
 
 int tst_DossierExport::addVehicle(const QString& plates, const QString& model)

@@ -1,7 +1,5 @@
+#include "DataModuleFixture.h"
 #include "ExpiryWarning.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 #include "WarningDocument.h"
 
 #include <QDir>
@@ -29,12 +27,8 @@ QString platesOfCurrent(const TDM1& dm) { return dm.TVozilo_Osnovno.text(QString
 
 } // namespace
 
-class TestExpiryWarning : public QObject {
+class TestExpiryWarning : public QObject, protected DataModuleFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
 
     // Five vehicles in list order Audi, BMW, Ford, Opel, Škoda, around the interval 01.03.2012 - 31.03.2012.
     void buildFleet()
@@ -66,17 +60,13 @@ class TestExpiryWarning : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
+        createDataModule();
         buildFleet();
         m_dm->openAllTables();
     }
     void cleanup()
     {
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     void listsTheVehiclesInTheInterval_data()

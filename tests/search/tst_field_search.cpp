@@ -1,24 +1,16 @@
+#include "DataModuleFixture.h"
 #include "FieldSearch.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-class TestFieldSearch : public QObject {
+class TestFieldSearch : public QObject, protected DataModuleFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
 
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
+        createDataModule();
         // List order: Audi, BMW, then Škoda, Volvo, Zastava in the locale's order. Volvo's sector is the one the filter hides.
         m_db->exec(QStringLiteral(
             "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Korisnik_Vozila,"
@@ -32,9 +24,7 @@ private slots:
     }
     void cleanup()
     {
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     void findsOneVehicle_data()

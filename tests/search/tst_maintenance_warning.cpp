@@ -1,7 +1,5 @@
+#include "DataModuleFixture.h"
 #include "MaintenanceWarning.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 #include "WarningDocument.h"
 
 #include <QFile>
@@ -31,12 +29,8 @@ constexpr qint32 Highest = std::numeric_limits<qint32>::max();
 
 } // namespace
 
-class TestMaintenanceWarning : public QObject {
+class TestMaintenanceWarning : public QObject, protected DataModuleFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
 
     // Remaining distances: Audi 800, BMW 1500, Citroen 15000 (an exact multiple),
     // Dacia 10000 (no mileage records), Fiat 2500 (from the highest start reading;
@@ -65,17 +59,13 @@ class TestMaintenanceWarning : public QObject {
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
+        createDataModule();
         buildFleet();
         m_dm->openAllTables();
     }
     void cleanup()
     {
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     void thresholdText_data()

@@ -1,10 +1,8 @@
+#include "DataModuleFixture.h"
 #include "SearchCommands.h"
-#include "TDM1.h"
 #include "TFIstek.h"
 #include "TFTermin.h"
 #include "TFTrazi.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -44,20 +42,15 @@ void visitModal(ModalVisit& visit, std::function<void(QDialog&)> act)
 
 } // namespace
 
-class TestSearchWindows : public QObject {
+class TestSearchWindows : public QObject, protected DataModuleFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
     std::unique_ptr<SearchCommands> m_commands;
 
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
+        createDataModule();
         m_db->exec(QStringLiteral(
             "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Servisni_Interval, Osiguranje_Datum) VALUES"
             " (1, 'Audi', 'A4', 'ZG-123-AB', 15000, '2012-03-20 00:00:00.000'),"
@@ -69,9 +62,7 @@ private slots:
     void cleanup()
     {
         m_commands.reset();
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     void eachSearchCommandSetsUpTheWindow_data()

@@ -1,10 +1,8 @@
 #include "BasicInfoActions.h"
+#include "DataModuleFixture.h"
 #include "DBEdit.h"
 #include "DBImage.h"
-#include "TDM1.h"
 #include "TFInfo.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 #include "VehicleFixture.h"
 
 #include <QBuffer>
@@ -38,28 +36,24 @@ QString writeFile(const QString& dir, const QString& name, const QByteArray& byt
 
 } // namespace
 
-class BasicInfoTest : public QObject {
+class BasicInfoTest : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
+        createDataModule();
         m_id = addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
         // Every write of a vehicle row leaves a mark, so tests can count writes.
         m_db->exec(QStringLiteral("CREATE TABLE written (n INTEGER);"
                                   "CREATE TRIGGER vehicle_written AFTER UPDATE ON Vozilo_Osnovno "
                                   "BEGIN INSERT INTO written VALUES (1); END;"));
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->StartDirectory = m_db->dir();
         m_dm->openAllTables();
     }
     void cleanup()
     {
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     void okChecksThePlates_data()
@@ -198,9 +192,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
     int m_id = 0;
 };
 

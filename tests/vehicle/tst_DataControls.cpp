@@ -1,11 +1,9 @@
+#include "DataModuleFixture.h"
 #include "DBCheckBox.h"
 #include "DBDateEdit.h"
 #include "DBEdit.h"
 #include "DBImage.h"
 #include "DBNavigator.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 #include "VehicleFixture.h"
 
 #include <QBuffer>
@@ -31,24 +29,20 @@ QByteArray pictureBytes(const char* format)
 
 } // namespace
 
-class DataControlsTest : public QObject {
+class DataControlsTest : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
+        createDataModule();
         addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
         addVehicle(*m_db, QStringLiteral("Fiat"), QStringLiteral("Punto"), QStringLiteral("ZG-2"));
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->openAllTables();
     }
     void cleanup()
     {
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     void editTakesTheFieldWidthAndTypingEdits()
@@ -164,9 +158,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
 };
 
 QTEST_MAIN(DataControlsTest)

@@ -1,9 +1,7 @@
-#include "DBNavigator.h"
 #include "DataGrid.h"
+#include "DataModuleFixture.h"
 #include "DatasetTableModel.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "DBNavigator.h"
 #include "VehicleFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -31,28 +29,24 @@ QList<GridColumn> tyreColumns()
 
 } // namespace
 
-class DatasetTableModelTest : public QObject {
+class DatasetTableModelTest : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
+        createDataModule();
         m_first = addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
         m_second = addVehicle(*m_db, QStringLiteral("Fiat"), QStringLiteral("Punto"), QStringLiteral("ZG-2"));
         addTyre(*m_db, m_first, QStringLiteral("2023-04-01"), QStringLiteral("Sava"), 12000);
         addTyre(*m_db, m_first, QStringLiteral("2023-11-01"), QStringLiteral("Pirelli"), 19000);
         addTyre(*m_db, m_second, QStringLiteral("2024-01-15"), QStringLiteral("Michelin"), 500);
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->openAllTables();
     }
     void cleanup()
     {
         QLocale::setDefault(QLocale::c());
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     // The tester watches every signal while the dataset moves, inserts, edits, posts and cancels.
@@ -229,9 +223,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
     int m_first = 0;
     int m_second = 0;
 };

@@ -1,12 +1,10 @@
-#include "DBNavigator.h"
 #include "DataGrid.h"
+#include "DataModuleFixture.h"
 #include "DatasetTableModel.h"
 #include "DateTimes.h"
+#include "DBNavigator.h"
 #include "DetailActions.h"
-#include "TDM1.h"
 #include "TFDetaljno.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 #include "VehicleFixture.h"
 
 #include <QAction>
@@ -17,12 +15,12 @@
 
 using namespace VehicleFixture;
 
-class DetailInfoTest : public QObject {
+class DetailInfoTest : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
+        createDataModule();
         // Fleet order is by brand: Audi, Fiat, Zastava.
         m_zastava = addVehicle(*m_db, QStringLiteral("Zastava"), QStringLiteral("101"), QStringLiteral("ZG-3"));
         m_audi = addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
@@ -32,16 +30,12 @@ private slots:
         addMaintenance(*m_db, m_fiat, QStringLiteral("2024-03-10"), QStringLiteral("AB-12"), QStringLiteral("R-200"), 200050);
         addMaintenance(*m_db, m_zastava, QStringLiteral("2024-04-10"), QStringLiteral("AB-12"), QStringLiteral("R-300"), 0);
         addRepair(*m_db, m_zastava, QStringLiteral("2024-05-10"), QStringLiteral("P-1"), QStringLiteral("INV-5"), 0);
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->openAllTables();
     }
     void cleanup()
     {
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
     }
 
     void searchWalksTheFleetInListOrder_data()
@@ -188,9 +182,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
     int m_audi = 0;
     int m_fiat = 0;
     int m_zastava = 0;

@@ -1,9 +1,7 @@
+#include "DataModuleFixture.h"
 #include "DBEdit.h"
-#include "TDM1.h"
 #include "TFDetaljno.h"
 #include "TFInfo.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
 #include "VehicleCommands.h"
 #include "VehicleFixture.h"
 
@@ -13,17 +11,15 @@
 
 using namespace VehicleFixture;
 
-class VehicleCommandsTest : public QObject {
+class VehicleCommandsTest : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_db = std::make_unique<TestDatabase>();
+        createDataModule();
         m_audi = addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
         m_fiat = addVehicle(*m_db, QStringLiteral("Fiat"), QStringLiteral("Punto"), QStringLiteral("ZG-2"));
         m_db->exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloOsnovno) VALUES ('admin', 'x', 0), ('ana', 'x', 1), ('Ivo', 'x', 0)"));
-        m_ports = std::make_unique<TestPorts>();
-        m_dm = std::make_unique<TDM1>(m_ports->ports());
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->StartDirectory = m_db->dir();
         m_dm->openAllTables();
@@ -38,9 +34,7 @@ private slots:
     void cleanup()
     {
         m_commands.reset();
-        m_dm.reset();
-        m_ports.reset();
-        m_db.reset();
+        destroyDataModule();
         m_shown.clear();
         m_whileShown = nullptr;
     }
@@ -154,9 +148,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TestPorts> m_ports;
-    std::unique_ptr<TDM1> m_dm;
     std::unique_ptr<VehicleCommands> m_commands;
     QStringList m_shown;
     bool m_cancelShown = false;

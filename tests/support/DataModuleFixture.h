@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TDM1.h"
+#include "TestDatabase.h"
+#include "TestPorts.h"
+
+#include <memory>
+
+// A fresh database in a temporary working folder, recording ports and a data
+// module on them, made anew for every test function: a test class inherits it
+// next to QObject, creates it in init() and destroys it in cleanup().
+class DataModuleFixture {
+protected:
+    void createDataModule()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_ports = std::make_unique<TestPorts>();
+        m_dm = std::make_unique<TDM1>(m_ports->ports());
+    }
+    void destroyDataModule()
+    {
+        m_dm.reset();
+        m_ports.reset();
+        m_db.reset();
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestPorts> m_ports;
+    std::unique_ptr<TDM1> m_dm;
+};
