@@ -1,32 +1,21 @@
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "DataModuleFixture.h"
 
 #include <QTest>
 
 // Stamps and derived totals, posted through the data module and written at once.
-class tst_Stamps : public QObject {
+class tst_Stamps : public QObject, protected DataModuleFixture {
     Q_OBJECT
-private:
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<TestPorts> ports;
-    std::unique_ptr<TDM1> dm;
-
 private slots:
     void init()
     {
-        db = std::make_unique<TestDatabase>();
-        db->exec("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila) VALUES (7, 'Opel')");
-        ports = std::make_unique<TestPorts>();
-        dm = std::make_unique<TDM1>(ports->ports());
-        dm->SignedInUser = "Ana";
-        dm->openAllTables();
+        createDataModule();
+        m_db->exec("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila) VALUES (7, 'Opel')");
+        m_dm->SignedInUser = "Ana";
+        m_dm->openAllTables();
     }
     void cleanup()
     {
-        dm.reset();
-        ports.reset();
-        db.reset();
+        destroyDataModule();
     }
 
     void fuelAverage_data()
@@ -50,13 +39,13 @@ private slots:
         QFETCH(QVariant, litres);
         QFETCH(int, total);
         QFETCH(QString, average);
-        dm->TKilometri.append();
-        dm->TKilometri.setValue("Pocetno_Stanje", start);
-        dm->TKilometri.setValue("Zavrsno_Stanje", end);
-        dm->TKilometri.setValue("Lit", litres);
-        dm->TKilometri.post();
-        QCOMPARE(ports->messages.texts(), QStringList());
-        QCOMPARE(db->scalar("SELECT Ukupno || ' ' || Prosjek || ' ' || Korisnik || ' ' || IDVozilo FROM Kilometri"),
+        m_dm->TKilometri.append();
+        m_dm->TKilometri.setValue("Pocetno_Stanje", start);
+        m_dm->TKilometri.setValue("Zavrsno_Stanje", end);
+        m_dm->TKilometri.setValue("Lit", litres);
+        m_dm->TKilometri.post();
+        QCOMPARE(m_ports->messages.texts(), QStringList());
+        QCOMPARE(m_db->scalar("SELECT Ukupno || ' ' || Prosjek || ' ' || Korisnik || ' ' || IDVozilo FROM Kilometri"),
                  QString("%1 %2 Ana 7").arg(total).arg(average));
     }
 
@@ -71,64 +60,64 @@ private slots:
     {
         QFETCH(QVariant, litres);
         QFETCH(QString, message);
-        dm->TKilometri.append();
-        dm->TKilometri.setValue("Lit", litres);
+        m_dm->TKilometri.append();
+        m_dm->TKilometri.setValue("Lit", litres);
         try {
-            dm->TKilometri.post();
+            m_dm->TKilometri.post();
             QFAIL("the save was not refused");
         } catch (const std::runtime_error& e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
         }
-        QCOMPARE(dm->TKilometri.state(), Dataset::State::Insert);
-        QCOMPARE(dm->TKilometri.text("Korisnik"), QString("Ana"));
-        QVERIFY(!dm->TKilometri.isNull("Vrijeme"));
-        QCOMPARE(dm->TKilometri.integer("Ukupno"), 0);
-        QVERIFY(!dm->TKilometri.isNull("Ukupno"));
-        QCOMPARE(db->scalar("SELECT count(*) FROM Kilometri"), QString("0"));
+        QCOMPARE(m_dm->TKilometri.state(), Dataset::State::Insert);
+        QCOMPARE(m_dm->TKilometri.text("Korisnik"), QString("Ana"));
+        QVERIFY(!m_dm->TKilometri.isNull("Vrijeme"));
+        QCOMPARE(m_dm->TKilometri.integer("Ukupno"), 0);
+        QVERIFY(!m_dm->TKilometri.isNull("Ukupno"));
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Kilometri"), QString("0"));
     }
 
     void tyreAndFeeTotals()
     {
-        dm->TGume.append();
-        dm->TGume.setInteger("Montaza_KM", 12000);
-        dm->TGume.post();
-        QCOMPARE(db->scalar("SELECT Ukupno FROM Gume"), QString("-12000"));
+        m_dm->TGume.append();
+        m_dm->TGume.setInteger("Montaza_KM", 12000);
+        m_dm->TGume.post();
+        QCOMPARE(m_db->scalar("SELECT Ukupno FROM Gume"), QString("-12000"));
 
-        dm->TOsigPreg.append();
-        dm->TOsigPreg.setValue("Teh_preg", "120.50");
-        dm->TOsigPreg.setValue("Osiguranje", "455.25");
-        dm->TOsigPreg.post();
-        dm->TOsigPreg.append();
-        dm->TOsigPreg.setDateTime("Datum", QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
-        dm->TOsigPreg.post();
-        QCOMPARE(db->scalar("SELECT group_concat(Ukupno, ' ') FROM (SELECT Ukupno FROM OsigPreg ORDER BY ID)"), QString("5757500 0"));
+        m_dm->TOsigPreg.append();
+        m_dm->TOsigPreg.setValue("Teh_preg", "120.50");
+        m_dm->TOsigPreg.setValue("Osiguranje", "455.25");
+        m_dm->TOsigPreg.post();
+        m_dm->TOsigPreg.append();
+        m_dm->TOsigPreg.setDateTime("Datum", QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        m_dm->TOsigPreg.post();
+        QCOMPARE(m_db->scalar("SELECT group_concat(Ukupno, ' ') FROM (SELECT Ukupno FROM OsigPreg ORDER BY ID)"), QString("5757500 0"));
     }
 
     void savingAgainRenewsTheStampAndDeleteWritesAtOnce()
     {
-        dm->TOdrz.append();
-        dm->TOdrz.setText("Broj_Racuna", "R-1");
-        dm->TOdrz.post();
-        db->exec("UPDATE Odrzavanje SET Korisnik = 'Old', Vrijeme = '2001-01-01 00:00:00.000'");
-        dm->open(dm->TOdrz);
-        dm->TOdrz.edit();
-        dm->TOdrz.setText("Broj_Racuna", "R-1"); // the same value: nothing else changes
-        dm->TOdrz.post();
-        QCOMPARE(db->scalar("SELECT Korisnik FROM Odrzavanje"), QString("Ana"));
-        QVERIFY(db->scalar("SELECT Vrijeme FROM Odrzavanje") > QString("2020"));
-        dm->TOdrz.remove();
-        QCOMPARE(db->scalar("SELECT count(*) FROM Odrzavanje"), QString("0"));
+        m_dm->TOdrz.append();
+        m_dm->TOdrz.setText("Broj_Racuna", "R-1");
+        m_dm->TOdrz.post();
+        m_db->exec("UPDATE Odrzavanje SET Korisnik = 'Old', Vrijeme = '2001-01-01 00:00:00.000'");
+        m_dm->open(m_dm->TOdrz);
+        m_dm->TOdrz.edit();
+        m_dm->TOdrz.setText("Broj_Racuna", "R-1"); // the same value: nothing else changes
+        m_dm->TOdrz.post();
+        QCOMPARE(m_db->scalar("SELECT Korisnik FROM Odrzavanje"), QString("Ana"));
+        QVERIFY(m_db->scalar("SELECT Vrijeme FROM Odrzavanje") > QString("2020"));
+        m_dm->TOdrz.remove();
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Odrzavanje"), QString("0"));
     }
 
     void vehiclePostStampsButWritesNothing()
     {
-        dm->TVozilo_Osnovno.edit();
-        dm->TVozilo_Osnovno.setText("Sektor", "Sales");
-        dm->TVozilo_Osnovno.post();
-        QCOMPARE(dm->TVozilo_Osnovno.text("Korisnik"), QString("Ana"));
-        QCOMPARE(db->scalar("SELECT ifnull(Korisnik, '-') || ifnull(Sektor, '-') FROM Vozilo_Osnovno"), QString("--"));
-        QCOMPARE(dm->apply(dm->TVozilo_Osnovno), 0);
-        QCOMPARE(db->scalar("SELECT Korisnik || Sektor FROM Vozilo_Osnovno"), QString("AnaSales"));
+        m_dm->TVozilo_Osnovno.edit();
+        m_dm->TVozilo_Osnovno.setText("Sektor", "Sales");
+        m_dm->TVozilo_Osnovno.post();
+        QCOMPARE(m_dm->TVozilo_Osnovno.text("Korisnik"), QString("Ana"));
+        QCOMPARE(m_db->scalar("SELECT ifnull(Korisnik, '-') || ifnull(Sektor, '-') FROM Vozilo_Osnovno"), QString("--"));
+        QCOMPARE(m_dm->apply(m_dm->TVozilo_Osnovno), 0);
+        QCOMPARE(m_db->scalar("SELECT Korisnik || Sektor FROM Vozilo_Osnovno"), QString("AnaSales"));
     }
 };
 
