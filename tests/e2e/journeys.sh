@@ -153,9 +153,20 @@ start_signed_in() {
     focus "$MAIN"
 }
 
+clipboard() {
+    xclip -selection clipboard -o 2>/dev/null
+}
+
 clipboard_of_focused_field() {
     key ctrl+a ctrl+c
-    xclip -selection clipboard -o 2>/dev/null
+    clipboard
+}
+
+# The text of a message box: it copies its text with Ctrl+C, as a user would to pass it on.
+text_of_message() {
+    focus "$1"
+    key ctrl+c
+    clipboard
 }
 
 # ---------------------------------------------------------------- journeys
@@ -282,11 +293,9 @@ journey_two_workstations() {
     local message
     message=$(wait_windows "$pid_b" "^Error saving record!$" 1 10) || fail "B was not told of the conflict"
     screenshot conflict-message >/dev/null
-    focus "$message"
-    # A message box copies its text with Ctrl+C, as a user would to pass it on.
-    key ctrl+c
-    xclip -selection clipboard -o 2>/dev/null | grep -q "User: Administrator" \
-        || fail "the conflict message does not name the first user: $(xclip -selection clipboard -o 2>/dev/null)"
+    local text
+    text=$(text_of_message "$message")
+    echo "$text" | grep -q "User: Administrator" || fail "the conflict message does not name the first user: $text"
     key Return
     window_gone "$pid_b" "^Basic vehicle info$" || fail "B: the window did not close after the message"
     [ "$(sql "$db" "SELECT count(*) FROM Vozilo_Osnovno WHERE Vrsta_Vozila = 'Changed by A'")" = 1 ] || fail "A's value was lost"
@@ -324,10 +333,9 @@ journey_database_removed() {
     local message
     message=$(wait_windows "$pid" "^Error$" 1 10) || fail "no error message after the file was removed"
     screenshot cannot-access >/dev/null
-    focus "$message"
-    key ctrl+c
-    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "Cannot access database!" ] \
-        || fail "unexpected message: $(xclip -selection clipboard -o 2>/dev/null)"
+    local text
+    text=$(text_of_message "$message")
+    [ "$text" = "Cannot access database!" ] || fail "unexpected message: $text"
     key Return
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
