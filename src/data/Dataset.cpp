@@ -103,8 +103,11 @@ Dataset::Dataset(const TableDef& table, QObject* parent)
     , m_table(table)
 {
     setObjectName(table.objectName);
-    for (int i = 0; i < m_table.fields.size(); ++i)
+    for (int i = 0; i < m_table.fields.size(); ++i) {
         m_fieldIndex.insert(m_table.fields[i].name, i);
+        if (m_table.fields[i].type == FieldType::AutoInc)
+            m_autoIncField = i;
+    }
     for (const QString& f : m_table.sortOrder)
         m_sortFields.append(fieldIndex(f));
 }
@@ -126,8 +129,6 @@ int Dataset::fieldIndex(const QString& field) const
         throw std::invalid_argument(("Field '" + field + "' not found in " + m_table.objectName).toStdString());
     return it.value();
 }
-
-int Dataset::typeOf(int field) const { return int(m_table.fields.at(field).type); }
 
 // ---------------------------------------------------------------- open, close
 
@@ -657,17 +658,14 @@ std::vector<Dataset::HeldEdit> Dataset::heldEdits() const
 
 void Dataset::acceptHeldEdits(const std::vector<std::pair<DatasetRow*, QVariant>>& assignedKeys)
 {
-    const int key = m_table.fields.size();
-    int keyField = -1;
-    for (int i = 0; i < key; ++i)
-        if (m_table.fields[i].type == FieldType::AutoInc)
-            keyField = i;
     for (const auto& [row, value] : assignedKeys)
-        if (keyField >= 0)
-            row->values[keyField] = value;
+        if (m_autoIncField >= 0)
+            row->values[m_autoIncField] = value;
     for (auto& row : m_rows) {
-        row->status = DatasetRow::Status::Unchanged;
-        row->original = row->values;
+        if (row->status != DatasetRow::Status::Unchanged) {
+            row->status = DatasetRow::Status::Unchanged;
+            row->original = row->values;
+        }
     }
     m_deleted.clear();
     // A new master row that just got its key is now followed by its details.

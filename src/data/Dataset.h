@@ -158,7 +158,6 @@ signals:
     void dataChanged();
 
 private:
-    friend class Record;
     const QVector<QVariant>& currentValues() const;
     void startNew(bool atEnd);
     void rebuildVisible(const DatasetRow* keepCurrent);
@@ -169,7 +168,6 @@ private:
     void masterMoved();
     void followDetails();
     DatasetRow* currentRow() const;
-    int typeOf(int field) const;
     void announceReset();
     void announceMove();
     void announceRow(int visibleRow);
@@ -180,6 +178,7 @@ private:
     TableDef m_table;
     QHash<QString, int> m_fieldIndex;
     QVector<int> m_sortFields;
+    int m_autoIncField = -1; // the key the database assigns, if the table has one
     std::vector<std::unique_ptr<DatasetRow>> m_rows; // sorted by the sort order
     std::vector<std::unique_ptr<DatasetRow>> m_deleted;
     std::vector<DatasetRow*> m_visible;
