@@ -1,5 +1,6 @@
 // motrino-db: create, fill and check fleet database files.
 
+#include "BackupCommands.h"
 #include "DatabaseFile.h"
 #include "DemoFleet.h"
 
@@ -24,6 +25,13 @@ const char* Usage =
     "  demo [FILE]    the same plus a demo fleet of 30 vehicles and the accounts\n"
     "                 \"Ana\" (password ana2026) and \"Marko\" (password marko2026)\n"
     "  check [FILE]   check the schema and integrity; exit 0 only for a sound file\n"
+    "  backup [FILE] [--to FOLDER]\n"
+    "                 copy the database, even while it is in use, into FOLDER (default:\n"
+    "                 backups/ beside FILE) as garvik-YYYYMMDD-HHMMSS.dbfx; prints that file\n"
+    "  restore BACKUP [FILE]\n"
+    "                 put a checked backup in place of FILE; the current file is kept\n"
+    "                 beside it as garvik-before-restore-YYYYMMDD-HHMMSS.dbfx\n"
+    "  backups [FILE] list the backups in backups/ beside FILE: date, size, vehicles\n"
     "  --help         show this text\n"
     "\n"
     "init and demo never overwrite an existing file.\n";
@@ -57,6 +65,8 @@ int main(int argc, char** argv)
         out << Usage;
         return 0;
     }
+    if (BackupCommands::handles(command))
+        return BackupCommands::run(args);
     if (args.size() > 2)
         return fail(QStringLiteral("too many arguments.\n\n") + QString::fromLatin1(Usage), 2);
     const QString file = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx");

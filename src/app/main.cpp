@@ -1,6 +1,8 @@
 #include "AccountRules.h"
 #include "AppControl.h"
 #include "AppWindows.h"
+#include "BackgroundBackup.h"
+#include "Connection.h"
 #include "DateTimes.h"
 #include "MotrinoApplication.h"
 #include "QtAppControl.h"
@@ -8,7 +10,12 @@
 #include "QtMessages.h"
 #include "QtPause.h"
 #include "TDM1.h"
+#include "TFGlavni.h"
 #include "TFLogIn.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QStatusBar>
 
 int main(int argc, char** argv)
 {
@@ -25,6 +32,16 @@ int main(int argc, char** argv)
         TDM1 dm(ports);
         AccountRules::install(dm);
         AppWindows windows(dm);
+        // Today's backup of the shared file is made while the user signs in; a
+        // failure stays in a corner of the status bar.
+        BackgroundBackup backup(QDir::current().absoluteFilePath(QString::fromLatin1(Connection::DefaultFileName)));
+        QObject::connect(&backup, &BackgroundBackup::failed, &windows.main(), [&windows](const QString& text) {
+            auto* note = new QLabel(text);
+            note->setToolTip(text);
+            note->setMinimumWidth(1);
+            windows.main().statusBar()->addWidget(note, 1);
+        });
+        backup.start();
         windows.login().show();
         return app.exec();
     } catch (const ApplicationEnded&) {

@@ -53,4 +53,36 @@ sqlite3 demo.dbfx "PRAGMA foreign_keys=OFF; INSERT INTO Gume (IDVozilo) VALUES (
 expect 1 "check finds a row of a vehicle that does not exist" -- "$TOOL" check demo.dbfx
 expect 1 "init into a folder that does not exist" -- "$TOOL" init no/such/folder.dbfx
 
+# Backups: made beside the database or into a folder, listed, put back.
+cp demo.dbfx fleet.dbfx
+sqlite3 fleet.dbfx "DELETE FROM Gume WHERE IDVozilo = 99999"
+expect 0 "backup" -- "$TOOL" backup fleet.dbfx
+written=$(cat "$WORK/out")
+[[ "$written" =~ ^$WORK/backups/fleet-[0-9]{8}-[0-9]{6}\.dbfx$ ]] && [ -f "$written" ] \
+    || { echo "FAIL: backup printed '$written'"; failures=$((failures + 1)); }
+[ "$(sqlite3 "$written" 'SELECT count(*) FROM Vozilo_Osnovno')" = 30 ] || { echo "FAIL: the backup lacks vehicles"; failures=$((failures + 1)); }
+expect 0 "backup into a folder" -- "$TOOL" backup fleet.dbfx --to "$WORK/usb stick"
+ls "$WORK/usb stick"/fleet-*.dbfx >/dev/null 2>&1 || { echo "FAIL: no backup in the named folder"; failures=$((failures + 1)); }
+expect 0 "list the backups" -- "$TOOL" backups fleet.dbfx
+grep -Eq "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} +[0-9.]+ [kM]B +30 vehicles +$(basename "$written")\$" "$WORK/out" \
+    || { echo "FAIL: backups listing"; cat "$WORK/out"; failures=$((failures + 1)); }
+expect 0 "no backups yet" -- "$TOOL" backups demo.dbfx
+grep -q "No backups of demo.dbfx" "$WORK/out" || { echo "FAIL: empty listing"; failures=$((failures + 1)); }
+expect 2 "--to without a folder" -- "$TOOL" backup fleet.dbfx --to
+expect 2 "restore without a backup" -- "$TOOL" restore
+expect 1 "backup of a file that is not ours" -- "$TOOL" backup garbage.dbfx
+expect 1 "backup of a server database" -- "$TOOL" backup postgresql://fleet.example/garvik
+grep -q "pg_dump" "$WORK/out" || { echo "FAIL: a server database is not pointed to pg_dump"; failures=$((failures + 1)); }
+
+sqlite3 fleet.dbfx "PRAGMA foreign_keys=ON; DELETE FROM Vozilo_Osnovno WHERE ID > 10;"
+before=$(md5sum <fleet.dbfx)
+expect 1 "restore refuses a damaged backup" -- "$TOOL" restore garbage.dbfx fleet.dbfx
+grep -q "not a sound backup" "$WORK/out" || { echo "FAIL: damaged backup message"; cat "$WORK/out"; failures=$((failures + 1)); }
+[ "$(md5sum <fleet.dbfx)" = "$before" ] || { echo "FAIL: a refused restore changed the file"; failures=$((failures + 1)); }
+expect 0 "restore" -- "$TOOL" restore "$written" fleet.dbfx
+[ "$(sqlite3 fleet.dbfx 'SELECT count(*) FROM Vozilo_Osnovno')" = 30 ] || { echo "FAIL: restore did not bring the vehicles back"; failures=$((failures + 1)); }
+aside=$(ls fleet-before-restore-*.dbfx 2>/dev/null | head -1)
+{ [ -n "$aside" ] && [ "$(md5sum <"$aside")" = "$before" ]; } || { echo "FAIL: the previous file was not kept"; failures=$((failures + 1)); }
+grep -q "The previous file is kept as .*$aside" "$WORK/out" || { echo "FAIL: restore message"; cat "$WORK/out"; failures=$((failures + 1)); }
+
 [ "$failures" = 0 ] && echo "motrino-db behaves" || exit 1
