@@ -265,6 +265,17 @@ journey_two_workstations() {
     start_signed_in "$db" b "Ana" "ana2026"
     local pid_b=$APP_PID main_b=$MAIN
 
+    # The first start-up backed the shared file up; the second found that backup and made none.
+    local backups=0
+    for _ in $(seq 100); do
+        backups=$(ls "$db"/backups/garvik-*.dbfx 2>/dev/null | wc -l)
+        [ "$backups" -ge 1 ] && break
+        sleep 0.1
+    done
+    sleep 0.5
+    backups=$(ls "$db"/backups/garvik-*.dbfx 2>/dev/null | wc -l)
+    [ "$backups" = 1 ] || fail "two start-ups made $backups backups, not one"
+
     # Both open the first vehicle of the list; its key is the same in both.
     focus "$main_a"
     key ctrl+o
