@@ -394,6 +394,8 @@ Outcome restore(const QString& backupPath, const QString& databasePath, const QD
         return {Failure::Damaged, {},
                 QStringLiteral("%1 is not a sound backup, so nothing was restored: %2")
                     .arg(QDir::toNativeSeparators(backupPath), problems.join(QStringLiteral(" ")))};
+    if (QFileInfo(backupPath).canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
+        return {Failure::Io, {}, QStringLiteral("%1 is the database itself; nothing was restored.").arg(QDir::toNativeSeparators(backupPath))};
     if (!QFileInfo::exists(databasePath) || !hasSqliteHeader(databasePath))
         return replaceByRename(backupPath, databasePath, now);
 

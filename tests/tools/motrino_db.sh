@@ -66,10 +66,15 @@ ls "$WORK/usb stick"/fleet-*.dbfx >/dev/null 2>&1 || { echo "FAIL: no backup in 
 expect 0 "list the backups" -- "$TOOL" backups fleet.dbfx
 grep -Eq "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} +[0-9.]+ [kM]B +30 vehicles +$(basename "$written")\$" "$WORK/out" \
     || { echo "FAIL: backups listing"; cat "$WORK/out"; failures=$((failures + 1)); }
+# Dates and sizes do not change with the user's language.
+listing=$(cat "$WORK/out")
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$TOOL" backups fleet.dbfx >"$WORK/out" 2>&1
+[ "$(cat "$WORK/out")" = "$listing" ] || { echo "FAIL: the listing changes with the locale"; cat "$WORK/out"; failures=$((failures + 1)); }
 expect 0 "no backups yet" -- "$TOOL" backups demo.dbfx
 grep -q "No backups of demo.dbfx" "$WORK/out" || { echo "FAIL: empty listing"; failures=$((failures + 1)); }
 expect 2 "--to without a folder" -- "$TOOL" backup fleet.dbfx --to
 expect 2 "restore without a backup" -- "$TOOL" restore
+expect 1 "restore a database onto itself" -- "$TOOL" restore fleet.dbfx fleet.dbfx
 expect 1 "backup of a file that is not ours" -- "$TOOL" backup garbage.dbfx
 expect 1 "backup of a server database" -- "$TOOL" backup postgresql://fleet.example/garvik
 grep -q "pg_dump" "$WORK/out" || { echo "FAIL: a server database is not pointed to pg_dump"; failures=$((failures + 1)); }
