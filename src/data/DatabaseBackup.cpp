@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <functional>
+
 namespace DatabaseBackup {
 
 namespace {
