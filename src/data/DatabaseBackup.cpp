@@ -228,12 +228,17 @@ Outcome copyLive(const QString& databasePath, const QString& target, const Optio
 // tables with our fields, and every page sound. Rows that break a data rule
 // (a tyre row of a vehicle that no longer exists) are kept as they are: a
 // backup holds what the database held.
-QStringList soundnessProblems(const QString& path)
+QStringList soundnessProblems(const QString& path, const std::atomic<bool>* cancel = nullptr)
 {
     Db db;
     if (db.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK)
         return {QStringLiteral("Cannot open %1: %2").arg(path, db.error())};
     sqlite3_busy_timeout(db.db, 5000);
+    // The integrity check of a large file takes a while; a program that ends meanwhile does not wait for it.
+    if (cancel)
+        sqlite3_progress_handler(
+            db.db, 10000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(cancel));
     auto rows = [&db](const QString& sql, QStringList* out) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db.db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
@@ -366,16 +371,16 @@ Outcome make(const QString& databasePath, const QString& folder, const QDateTime
         QFile::remove(temp);
         return copied;
     }
-    const QStringList problems = soundnessProblems(temp);
+    const QStringList problems = soundnessProblems(temp, options.cancel);
+    if (options.cancel && options.cancel->load()) {
+        QFile::remove(temp);
+        return {Failure::Cancelled, {}, QStringLiteral("The backup was stopped.")};
+    }
     if (!problems.isEmpty()) {
         QFile::remove(temp);
         return {Failure::Damaged, {},
                 QStringLiteral("The copy of %1 failed its check, so it was not kept: %2")
                     .arg(QDir::toNativeSeparators(databasePath), problems.join(QStringLiteral(" ")))};
-    }
-    if (options.cancel && options.cancel->load()) {
-        QFile::remove(temp);
-        return {Failure::Cancelled, {}, QStringLiteral("The backup was stopped.")};
     }
     const QString written = renameToFreeName(temp, [&](int i) { return dir.filePath(fileName(databasePath, now.addSecs(i))); });
     if (written.isEmpty()) {

@@ -121,6 +121,13 @@ private slots:
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed.first().path, second.path);
         QCOMPARE(listed.first().size, QFileInfo(second.path).size());
+
+        // A backup stopped by the program's end leaves nothing behind.
+        std::atomic<bool> stop{true};
+        DatabaseBackup::Options options;
+        options.cancel = &stop;
+        QCOMPARE(int(DatabaseBackup::make(fleet.db, fleet.folder, now, options).failure), int(Failure::Cancelled));
+        QCOMPARE(filesIn(fleet.folder).size(), 2);
     }
 
     void backupRefusesWhatIsNotAFleetDatabase_data()
