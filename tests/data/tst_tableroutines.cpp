@@ -41,7 +41,11 @@ private slots:
                  " (1, 'Opel', 'Astra', 'GTC', 'ZG-1'), (2, 'Ford', 'Focus', 'Trend', 'ZG-2');"
                  "INSERT INTO Gume (ID, IDVozilo, Proizvodac) VALUES (10, 1, 'Sava'), (11, 1, 'Pirelli');");
     }
-    void cleanup() { db.reset(); }
+    void cleanup()
+    {
+        db.reset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 
     void firstWriterWinsSecondIsToldWhoAndWhen()
     {
@@ -269,6 +273,55 @@ private slots:
         a.dm.TVozilo_Osnovno.edit();
         a.dm.TVozilo_Osnovno.post();
         QVERIFY(LastChangeText(a.dm.TVozilo_Osnovno).startsWith("Last change: Ana, "));
+    }
+
+    // The stamp reads as the locale's short date and long time, with no trace
+    // of the time zone that the long time format names.
+    void stampTextPerLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("C") << QLocale::c() << "12 Dec 2026 17:26:16";
+        QTest::newRow("en_US") << QLocale("en_US") << "12/12/26 5:26:16 PM";
+        QTest::newRow("de_DE") << QLocale("de_DE") << "12.12.26 17:26:16";
+        QTest::newRow("hr_HR") << QLocale("hr_HR") << "12. 12. 2026. 17:26:16";
+    }
+    void stampTextPerLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, stamp);
+        QLocale::setDefault(locale);
+        db->exec("UPDATE Vozilo_Osnovno SET Korisnik = 'Ana', Vrijeme = '2026-12-12 17:26:16.000' WHERE ID = 1");
+        Workstation a("Ana");
+        QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 1));
+        QCOMPARE(LastChangeText(a.dm.TVozilo_Osnovno), "Last change: Ana, " + stamp);
+
+        // The conflict message shows the same text.
+        Workstation b("Branko");
+        QVERIFY(b.dm.TVozilo_Osnovno.locate("ID", 1));
+        db->exec("UPDATE Vozilo_Osnovno SET Tip_Vozila = 'Corsa' WHERE ID = 1");
+        b.dm.TVozilo_Osnovno.edit();
+        b.dm.TVozilo_Osnovno.setText("Model_Vozila", "X");
+        b.dm.TVozilo_Osnovno.post();
+        QCOMPARE(b.dm.apply(b.dm.TVozilo_Osnovno), int(ApplyRowChanged));
+        QVERIFY2(b.ports.messages.texts().value(0).contains("User: Ana\tTime:\t" + stamp + "\n"),
+                 qPrintable(b.ports.messages.texts().value(0)));
+    }
+
+    // Whatever the locale, dropping the zone leaves no empty brackets, no
+    // doubled or dangling space, and no zone name.
+    void longTimeFormatOfEveryLocale()
+    {
+        const QTime time(17, 26, 16);
+        const QDateTime moment(QDate(2026, 12, 12), time);
+        for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString format = DateTimes::longTimeFormat(locale);
+            const QString text = locale.toString(time, format);
+            const QString zone = locale.toString(moment, QStringLiteral("t"));
+            const bool clean = !text.contains("()") && !text.contains("[]") && !text.contains("  ")
+                && text == text.trimmed() && (zone.isEmpty() || !text.contains(zone)) && text.contains(locale.toString(16));
+            QVERIFY2(clean, qPrintable(locale.name() + ": \"" + format + "\" gives \"" + text + '"'));
+        }
     }
 };
 
