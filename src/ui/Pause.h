@@ -1,6 +1,7 @@
 #pragma once
 
-// A blocking wait on the user-interface thread (the pause after a failed sign-in).
+// A wait on the user-interface thread that takes no input (the pause after a
+// failed sign-in); what the windows show meanwhile stays on the screen.
 class Pause {
 public:
     virtual ~Pause() = default;

@@ -1,17 +1,47 @@
 #include "QtPause.h"
 
 #include <QApplication>
-#include <QThread>
-#include <QWidget>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// Throws away what the user does while the pause lasts: keys, clicks, the
+// wheel, touches, and closing a window. Painting and the window system's
+// other traffic go on, so what the window shows reaches the screen.
+class DropsInput : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->isInputEvent())
+            return true;
+        switch (event->type()) {
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            return event->spontaneous();
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
 
 void QtPause::wait(int milliseconds)
 {
-    QWidget* window = QApplication::activeWindow();
-    if (window)
-        window->setEnabled(false);
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
-    // Keystrokes and clicks queued during the wait reach a disabled window and are dropped.
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (window)
-        window->setEnabled(true);
+    DropsInput dropsInput;
+    qApp->installEventFilter(&dropsInput);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    // Input that reached the queue as the time ran out belongs to the pause too.
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&dropsInput);
 }

@@ -2,7 +2,8 @@
 
 #include "Pause.h"
 
-// Blocks the user-interface thread; input that arrives meanwhile is thrown away.
+// Waits on the user-interface thread without taking input: the windows keep
+// being painted, and keys and clicks that arrive meanwhile are thrown away.
 class QtPause : public Pause {
 public:
     void wait(int milliseconds) override;

@@ -25,6 +25,11 @@ AccountRules* AccountRules::install(TDM1& dm)
     return rules;
 }
 
+AccountRules* AccountRules::of(TDM1& dm)
+{
+    return dm.findChild<AccountRules*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void AccountRules::TAdminAfterEdit(Dataset& table)
 {
     EditingAdministrator = table.text(QStringLiteral("KorisnikX")) == Accounts::Administrator;
@@ -39,13 +44,20 @@ void AccountRules::TAdminBeforePost(Dataset& table)
         for (const QString& field : Accounts::yesNoFields())
             table.setBoolean(field, true);
     }
+    // The name is the account's key and is never empty in the file: a nameless
+    // row would stop every later write of the table. It stays in editing.
+    if (table.text(QStringLiteral("KorisnikX")).isEmpty()) {
+        m_dm.ports().messages->error(QStringLiteral("The user name cannot be empty!"),
+                                     QStringLiteral("Cannot save user"));
+        throw AbortAction();
+    }
     table.setText(QStringLiteral("Korisnik"), m_dm.SignedInUser);
     table.setDateTime(QStringLiteral("Vrijeme"), DateTimes::now());
 }
 
 void AccountRules::TAdminAfterPost(Dataset& table)
 {
-    ApplyTableChanges(table, QStringLiteral("KorisnikX"), m_dm.Konekcija, m_dm.ports());
+    LastAccountsWrite = ApplyTableChanges(table, QStringLiteral("KorisnikX"), m_dm.Konekcija, m_dm.ports());
 }
 
 void AccountRules::TAdminBeforeDelete(Dataset& table)

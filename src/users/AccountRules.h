@@ -19,8 +19,14 @@ public:
     // Installs the rules on dm's accounts and login log tables; owned by dm.
     static AccountRules* install(TDM1& dm);
 
+    // The rules installed on dm's tables, or null when none are.
+    static AccountRules* of(TDM1& dm);
+
     // Whether the account whose editing began last is the protected one.
     bool EditingAdministrator = false;
+    // How the last write of the accounts table after a post or delete ended
+    // (an ApplyTableChanges result), for commands that tell the user the outcome.
+    int LastAccountsWrite = 0;
 
     void TAdminAfterEdit(Dataset& table);
     void TAdminBeforePost(Dataset& table);

@@ -15,6 +15,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Swallows the mouse press that is being delivered to a control, then goes.
+// When a click moves the focus out of the accounts grid and so drops the new
+// empty row, the account that becomes current is one the click was not aimed
+// at: the click must not tick a right of it, reset its password or clear its log.
+class SwallowsPress : public QObject {
+public:
+    explicit SwallowsPress(QWidget* control)
+        : QObject(control)
+    {
+        control->installEventFilter(this);
+        // The focus moves while the press is delivered; once it is, this goes.
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
+} // namespace
+
 TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_dm(dm)
@@ -31,8 +56,8 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     // editor is part of the grid: typing the new name must not drop the row.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto inGrid = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
-        if (inGrid(old) && !inGrid(now) && now && now->window() == this)
-            dropEmptyNewRow();
+        if (inGrid(old) && !inGrid(now) && now && now->window() == this && dropEmptyNewRow() && actsOnCurrentAccount(now))
+            new SwallowsPress(now);
     });
 
     DBNavigator1 = new DBNavigator(dm.TAdmin, DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post | DBNavigator::Cancel, this);
@@ -147,9 +172,19 @@ void TFAdmin::BitBtn1Click()
     accept();
 }
 
-void TFAdmin::dropEmptyNewRow()
+bool TFAdmin::dropEmptyNewRow()
 {
     Dataset& accounts = m_dm.TAdmin;
-    if (accounts.state() == Dataset::State::Insert && !accounts.isModified())
-        accounts.cancel();
+    if (accounts.state() != Dataset::State::Insert || accounts.isModified())
+        return false;
+    accounts.cancel();
+    return true;
+}
+
+bool TFAdmin::actsOnCurrentAccount(QWidget* control) const
+{
+    for (DBCheckBox* box : m_rights)
+        if (control == box)
+            return true;
+    return control == Button1 || control == BitBtn2;
 }

@@ -36,7 +36,10 @@ protected:
     void reject() override {}
 
 private:
-    void dropEmptyNewRow();
+    // Drops a new account row left without any value; true when one was dropped.
+    bool dropEmptyNewRow();
+    // The controls whose click acts on the current account.
+    bool actsOnCurrentAccount(QWidget* control) const;
 
     TDM1& m_dm;
     QHash<QString, DBCheckBox*> m_rights;

@@ -1,5 +1,6 @@
 #include "UserAdministration.h"
 
+#include "AccountRules.h"
 #include "ControlsBatch.h"
 #include "Messages.h"
 #include "PasswordDigest.h"
@@ -7,6 +8,43 @@
 #include "TableRoutines.h"
 
 namespace UserAdministration {
+
+namespace {
+
+// Stores a new digest in the current account and saves it; the account rules
+// stamp it and write it at once. True only when the digest reached the file.
+// Otherwise the user has been told why, and the account holds no unwritten
+// digest that a later write of the table would store unannounced.
+bool savePassword(TDM1& dm, const QString& digest)
+{
+    Dataset& accounts = dm.TAdmin;
+    if (accounts.state() == Dataset::State::Browse)
+        accounts.edit();
+    const QString previous = accounts.text(QStringLiteral("Lozinka"));
+    accounts.setText(QStringLiteral("Lozinka"), digest);
+    AccountRules* rules = AccountRules::of(dm);
+    if (rules)
+        rules->LastAccountsWrite = ApplyOk;
+    try {
+        accounts.post();
+    } catch (const AbortAction&) {
+        // The account itself was refused (its message has been shown); it stays in editing.
+        accounts.setText(QStringLiteral("Lozinka"), previous);
+        return false;
+    }
+    const int result = rules ? rules->LastAccountsWrite
+                             : ApplyTableChanges(accounts, QStringLiteral("KorisnikX"), dm.Konekcija, dm.ports());
+    if (result == ApplyOtherFailure)
+        accounts.cancelCurrentHeldEdit();
+    return result == ApplyOk;
+}
+
+void tellPasswordUnchanged(TDM1& dm, const QString& title)
+{
+    dm.ports().messages->warning(QStringLiteral("The password was not changed."), title);
+}
+
+} // namespace
 
 bool PasswordMatches(const Dataset& accounts, const QString& password)
 {
@@ -20,11 +58,10 @@ void ResetPassword(TDM1& dm)
                                          "This action is recommended only if user forgot its password."),
                           QStringLiteral("Reset password")))
         return;
-    Dataset& accounts = dm.TAdmin;
-    if (accounts.state() == Dataset::State::Browse)
-        accounts.edit();
-    accounts.setText(QStringLiteral("Lozinka"), EmptyPasswordDigest);
-    accounts.post();
+    if (!savePassword(dm, EmptyPasswordDigest)) {
+        tellPasswordUnchanged(dm, QStringLiteral("Reset password"));
+        return;
+    }
     messages.information(QStringLiteral("Reset complete."), QStringLiteral("Reset password"));
 }
 
@@ -62,9 +99,24 @@ bool ChangePassword(TDM1& dm, const QString& current, const QString& newPassword
         messages.error(QStringLiteral("New passwords dont match!"), QStringLiteral("Error"));
         return false;
     }
-    accounts.edit();
-    accounts.setText(QStringLiteral("Lozinka"), Sha256Hex(newPassword));
-    accounts.post();
+    const QString outside = charactersOutsideCodePage(newPassword);
+    if (!outside.isEmpty()) {
+        QStringList listed;
+        for (qsizetype i = 0; i < outside.size(); ++i)
+            listed << (outside.at(i).isHighSurrogate() ? outside.mid(i++, 2) : QString(outside.at(i)));
+        messages.error(QStringLiteral("The new password cannot contain these characters: %1\n\n"
+                                      "A password may contain the letters, digits and signs of the Central European "
+                                      "(Windows-1250) character set: A-Z, a-z, 0-9, accented Latin letters such as "
+                                      "\u010d \u0107 \u0111 \u0161 \u017e \u00e4 \u00f6 \u00fc, spaces and punctuation.")
+                           .arg(listed.join(u' ')),
+                       QStringLiteral("Error"));
+        return false;
+    }
+    if (!savePassword(dm, Sha256Hex(newPassword))) {
+        // The window closes: after a reload the current account may be another one.
+        tellPasswordUnchanged(dm, QStringLiteral("Change password"));
+        return true;
+    }
     messages.information(QStringLiteral("Your new password is set."), QStringLiteral("Change password"));
     return true;
 }

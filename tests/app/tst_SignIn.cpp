@@ -1,6 +1,7 @@
 #include "FleetFixture.h"
 #include "LinkLabel.h"
 #include "ProductInfo.h"
+#include "QtPause.h"
 #include "WorkstationFacts.h"
 
 #include <QAction>
@@ -10,9 +11,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
+// Pixels of the banner's red text in what the screen holds of the window.
+int redPixelsOnScreen(TFLogIn& window)
+{
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    return red;
+}
+
 // Notes what the login window showed while the pause lasted.
 class WatchingPause : public Pause {
 public:
@@ -41,6 +57,7 @@ private slots:
     void everyRightOff();
     void intervalDatesSetOnEveryPress();
     void cancelEndsWithoutRecord();
+    void bannerOnScreenThroughThePause();
 };
 
 void tst_SignIn::signIn_data()
@@ -168,6 +185,42 @@ void tst_SignIn::cancelEndsWithoutRecord()
     QVERIFY(!f.login().isVisible());
     QVERIFY(!f.main().isVisible());
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog")), QStringLiteral("4"));
+}
+
+// The real pause: while it lasts the window keeps showing "Try again!" and
+// takes no input, not even a press of OK with a password that would sign in.
+void tst_SignIn::bannerOnScreenThroughThePause()
+{
+    QtPause pause;
+    FleetFixture f(true, &pause);
+    TFLogIn& window = f.login();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(redPixelsOnScreen(window), 0);
+
+    QList<int> redDuringPause;
+    QTimer sampler;
+    sampler.setInterval(100);
+    connect(&sampler, &QTimer::timeout, &window, [&] {
+        redDuringPause << redPixelsOnScreen(window);
+        window.User->setText(QStringLiteral("Ana"));
+        window.Pass->setText(QStringLiteral("tajna"));
+        QTest::keyClick(window.Pass, Qt::Key_Return);
+        QTest::mouseClick(window.BOK, Qt::LeftButton);
+    });
+    sampler.start();
+    window.Pass->setText(QStringLiteral("wrong"));
+    QTest::keyClick(window.Pass, Qt::Key_Return);
+    sampler.stop();
+
+    QVERIFY2(redDuringPause.size() >= 2, "the window was not painted while the pause lasted");
+    for (int red : redDuringPause)
+        QVERIFY2(red > 30, "the banner was not on the screen throughout the pause");
+    QCOMPARE(f.dm->SignedInUser, QString());
+    QVERIFY(!f.main().isVisible());
+    QCOMPARE(window.User->text(), QString());
+    QCOMPARE(window.Pass->text(), QString());
+    QTRY_COMPARE(redPixelsOnScreen(window), 0);
 }
 
 QTEST_MAIN(tst_SignIn)

@@ -9,6 +9,7 @@
 #include "TFPass.h"
 #include "UserCommands.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,15 @@ private slots:
     void changePassword_data();
     void changePassword();
     void changePasswordWindow();
+    void confirmationOnlyAfterTheWrite_data();
+    void confirmationOnlyAfterTheWrite();
+    void passwordOutsideTheCodePageRefused_data();
+    void passwordOutsideTheCodePageRefused();
+    void accountWithoutANameIsRefused();
+    void clickThatDropsTheEmptyRowActsOnNoAccount_data();
+    void clickThatDropsTheEmptyRowActsOnNoAccount();
+    void loginLogTimeColumn_data();
+    void loginLogTimeColumn();
 };
 
 void tst_UserAdministration::passwordWindowAsksTheSignedInUser()
@@ -256,6 +266,227 @@ void tst_UserAdministration::changePasswordWindow()
     QCOMPARE(leftOver, QString());
     QCOMPARE(f.stored(QStringLiteral("Administrator"), QStringLiteral("Lozinka")), Sha256Hex(QStringLiteral("x1")));
     QCOMPARE(f.stored(QStringLiteral("Administrator"), QStringLiteral("KorisnikX")), QStringLiteral("Administrator"));
+}
+
+void tst_UserAdministration::confirmationOnlyAfterTheWrite_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("reported");
+    const QString changed = QStringLiteral("UPDATE Administracija SET VoziloPrint = 1 WHERE KorisnikX = 'Ana'");
+    const QString deleted = QStringLiteral("DELETE FROM Administracija WHERE KorisnikX = 'Ana'");
+    const QString refused = QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Administracija"
+                                           " BEGIN SELECT RAISE(ABORT, 'accounts are read-only here'); END");
+    for (const bool reset : {true, false}) {
+        const char* command = reset ? "reset" : "change";
+        QTest::addRow("%s, changed elsewhere", command) << reset << changed << QStringLiteral("Error saving record!");
+        QTest::addRow("%s, deleted elsewhere", command) << reset << deleted << QStringLiteral("Error deleting record");
+        QTest::addRow("%s, refused by the database", command) << reset << refused << QStringLiteral("Error");
+    }
+}
+
+// A password write that fails is reported, then told as no change; the
+// confirmation is never shown and no unwritten digest is left behind.
+void tst_UserAdministration::confirmationOnlyAfterTheWrite()
+{
+    QFETCH(bool, reset);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, reported);
+    AccountFixture f;
+    const QString old = Sha256Hex(QStringLiteral("tajna"));
+    f.dm->SignedInUser = QStringLiteral("Ana");
+    QVERIFY(FindOwnAccount(*f.dm));
+    f.db.exec(elsewhere);
+
+    TFAdmin admin(*f.dm);
+    TFLozinka window(*f.dm);
+    if (reset) {
+        f.ports.messages.answers = {true};
+        admin.Button1->click();
+    } else {
+        window.show();
+        window.Edit1->setText(QStringLiteral("tajna"));
+        window.Edit2->setText(QStringLiteral("nova"));
+        window.Edit3->setText(QStringLiteral("nova"));
+        window.BitBtn2->click();
+        QVERIFY(!window.isVisible());
+    }
+    const QString title = reset ? QStringLiteral("Reset password") : QStringLiteral("Change password");
+    const QList<ShownMessage>& shown = f.ports.messages.shown;
+    QCOMPARE(shown.size(), reset ? 3 : 2);
+    QCOMPARE(shown.at(shown.size() - 2).title, reported);
+    QCOMPARE(shown.last().text, QStringLiteral("The password was not changed."));
+    QCOMPARE(shown.last().title, title);
+    QVERIFY(!f.ports.messages.texts().contains(QStringLiteral("Reset complete.")));
+    QVERIFY(!f.ports.messages.texts().contains(QStringLiteral("Your new password is set.")));
+
+    QVERIFY(!f.dm->TAdmin.hasHeldEdits());
+    const QString stored = f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka"));
+    QVERIFY(stored.isEmpty() || stored == old);
+    // A later write of the accounts table does not store the digest after all.
+    f.db.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+    f.selectExact(QStringLiteral("administrator"));
+    f.dm->TAdmin.edit();
+    f.dm->TAdmin.setBoolean(QStringLiteral("UpozServis"), true);
+    f.dm->TAdmin.post();
+    QCOMPARE(f.stored(QStringLiteral("administrator"), QStringLiteral("UpozServis")), QStringLiteral("1"));
+    QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka")), stored);
+}
+
+void tst_UserAdministration::passwordOutsideTheCodePageRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("cyrillic") << QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c") << QStringLiteral("\u043f \u0430 \u0440 \u043e \u043b \u044c");
+    QTest::newRow("greek among latin") << QStringLiteral("ab\u03a9\u03a9c") << QStringLiteral("\u03a9");
+    QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F600") << QStringLiteral("\U0001F600");
+    QTest::newRow("central european") << QStringLiteral("\u010d\u0107\u0111\u0161\u017e \u00e4\u20ac!") << QString();
+}
+
+void tst_UserAdministration::passwordOutsideTheCodePageRefused()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, refused);
+    AccountFixture f;
+    f.dm->SignedInUser = QStringLiteral("Ana");
+    QVERIFY(FindOwnAccount(*f.dm));
+    TFLozinka window(*f.dm);
+    window.show();
+    window.Edit1->setText(QStringLiteral("tajna"));
+    window.Edit2->setText(password);
+    window.Edit3->setText(password);
+    window.BitBtn2->click();
+
+    const QString message = f.ports.messages.texts().value(0);
+    if (refused.isEmpty()) {
+        QCOMPARE(message, QStringLiteral("Your new password is set."));
+        QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka")), Sha256Hex(password));
+        return;
+    }
+    QCOMPARE(f.ports.messages.shown.size(), 1);
+    QCOMPARE(f.ports.messages.shown.first().kind, ShownMessage::Kind::Error);
+    QVERIFY2(message.startsWith(QStringLiteral("The new password cannot contain these characters: ") + refused + QLatin1Char('\n')),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Windows-1250")) && message.contains(QStringLiteral("A-Z, a-z, 0-9")), qPrintable(message));
+    QVERIFY(window.isVisible());
+    QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka")), Sha256Hex(QStringLiteral("tajna")));
+}
+
+// Insert, type a name, Enter, then F2, erase the name, Enter: the row is
+// refused with a message and stays in editing; the other accounts still save.
+void tst_UserAdministration::accountWithoutANameIsRefused()
+{
+    AccountFixture f;
+    TFAdmin admin(*f.dm);
+    admin.show();
+    QVERIFY(QTest::qWaitForWindowActive(&admin));
+    admin.DBGrid1->setFocus();
+    // Enter closes the cell's editor (once it has handled the key), and Enter in the grid posts the row.
+    const auto enter = [&] {
+        if (QApplication::focusWidget() != admin.DBGrid1)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), admin.DBGrid1);
+        QTest::keyClick(admin.DBGrid1, Qt::Key_Return);
+    };
+    QTest::keyClick(admin.DBGrid1, Qt::Key_Insert);
+    QTest::keyClick(admin.DBGrid1, 'x');
+    enter();
+    QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Browse);
+    QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("x")), QStringLiteral("1"));
+
+    QTest::keyClick(admin.DBGrid1, Qt::Key_F2);
+    QVERIFY(admin.DBGrid1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    try {
+        enter();
+    } catch (const AbortAction&) {
+        // The refusal ends the key's handling; the application's event guard stops it there.
+    }
+
+    QCOMPARE(f.ports.messages.texts(), QStringList{QStringLiteral("The user name cannot be empty!")});
+    QCOMPARE(f.ports.messages.shown.first().title, QStringLiteral("Cannot save user"));
+    QCOMPARE(f.ports.messages.shown.first().kind, ShownMessage::Kind::Error);
+    QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Edit);
+    QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("x")), QStringLiteral("1"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija")), QStringLiteral("4"));
+
+    // Escape gives the row its name back; a right of another account then saves.
+    QTest::keyClick(admin.DBGrid1, Qt::Key_Escape);
+    QCOMPARE(f.dm->TAdmin.text(QStringLiteral("KorisnikX")), QStringLiteral("x"));
+    f.selectExact(QStringLiteral("Ana"));
+    admin.rightBox(QStringLiteral("UpozAparat"))->click();
+    admin.BitBtn1->click();
+    QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("UpozAparat")), QStringLiteral("1"));
+    QCOMPARE(f.ports.messages.shown.size(), 1);
+}
+
+void tst_UserAdministration::clickThatDropsTheEmptyRowActsOnNoAccount_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("right") << QStringLiteral("CVoziloNovo");
+    QTest::newRow("reset password") << QStringLiteral("Button1");
+    QTest::newRow("delete all") << QStringLiteral("BitBtn2");
+}
+
+// Ana selected, Insert, then a click on a control of the account: the empty
+// row goes, and the click acts on nobody. The next click is the user's own.
+void tst_UserAdministration::clickThatDropsTheEmptyRowActsOnNoAccount()
+{
+    QFETCH(QString, control);
+    AccountFixture f;
+    TFAdmin admin(*f.dm);
+    admin.show();
+    QVERIFY(QTest::qWaitForWindowActive(&admin));
+    f.selectExact(QStringLiteral("Ana"));
+    admin.DBGrid1->setFocus();
+    QTest::keyClick(admin.DBGrid1, Qt::Key_Insert);
+    QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
+    auto* target = admin.findChild<QAbstractButton*>(control);
+    QVERIFY(target);
+
+    QTest::mouseClick(target, Qt::LeftButton);
+    QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Browse);
+    QCOMPARE(f.dm->TAdmin.text(QStringLiteral("KorisnikX")), QStringLiteral("Ana"));
+    QVERIFY(f.ports.messages.shown.isEmpty());
+    QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("VoziloNovo")), QStringLiteral("1"));
+    QCOMPARE(countOf(f, QStringLiteral("AdminLog"), QStringLiteral("Ana")), QStringLiteral("2"));
+    QVERIFY(!admin.rightBox(QStringLiteral("VoziloNovo"))->isDown());
+
+    QTest::qWait(20);
+    f.ports.messages.answers = {true};
+    QTest::mouseClick(target, Qt::LeftButton);
+    if (control == QStringLiteral("CVoziloNovo")) {
+        admin.BitBtn1->click();
+        QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("VoziloNovo")), QStringLiteral("0"));
+    } else {
+        QCOMPARE(f.ports.messages.shown.first().kind, ShownMessage::Kind::Question);
+    }
+}
+
+void tst_UserAdministration::loginLogTimeColumn_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("latest");
+    QTest::newRow("C") << QLocale::c() << QStringLiteral("4 Mar 2024 09:00:00");
+    QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << QStringLiteral("3/4/2024 9:00:00 AM");
+    QTest::newRow("de_DE") << QLocale(QStringLiteral("de_DE")) << QStringLiteral("04.03.2024 09:00:00");
+    QTest::newRow("hr_HR") << QLocale(QStringLiteral("hr_HR")) << QStringLiteral("04. 03. 2024. 09:00:00");
+}
+
+void tst_UserAdministration::loginLogTimeColumn()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, latest);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    AccountFixture f;
+    TFAdmin admin(*f.dm);
+    f.selectExact(QStringLiteral("Administrator"));
+    const QAbstractItemModel* log = admin.DBGrid2->model();
+    const QString shown = log->data(log->index(log->rowCount() - 1, 0)).toString();
+    QLocale::setDefault(before);
+    QCOMPARE(shown, latest);
 }
 
 QTEST_MAIN(tst_UserAdministration)
