@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3
     fonts-liberation fontconfig
     poppler-utils qpdf
-    xvfb xdotool x11-utils imagemagick xclip bc
+    xvfb xdotool x11-utils imagemagick xclip bc openbox
     dpkg-dev file
 )
 

@@ -169,6 +169,35 @@ text_of_message() {
     clipboard
 }
 
+# A window manager, as on a user's desktop: it maps, frames and focuses the
+# windows. Nothing is started when one already manages the display.
+start_window_manager() {
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wm_running && return 0
+    local wm_pid=""
+    for _ in $(seq 300); do
+        wm_running && return 0
+        # Started once the display answers, and again should it have given up.
+        if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+            if xprop -root >/dev/null 2>&1; then
+                openbox --sm-disable >>"$WORK/wm.log" 2>&1 &
+                wm_pid=$!
+                PIDS+=("$wm_pid")
+            fi
+        fi
+        sleep 0.1
+    done
+    fail "the window manager did not start"
+}
+
+# How many pixels of a window, as the screen shows it now, are the banner's red.
+# The grab is kept as $WORK/last-grab.png.
+red_pixels_on_screen() {
+    import -window "$1" "$WORK/last-grab.png" 2>/dev/null || { echo 0; return; }
+    convert "$WORK/last-grab.png" -fuzz 25% -fill black +opaque red -fill white -opaque red \
+        -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null || echo 0
+}
+
 # ---------------------------------------------------------------- journeys
 
 journey_signin() {
@@ -201,6 +230,62 @@ journey_signin() {
         || fail "a sign-in must add exactly one login row"
     screenshot signed-in >/dev/null
     echo "signed in after a failed attempt; $elapsed s"
+}
+
+# A failed sign-in on a desktop with a window manager: screenshots taken through
+# the pause show "Try again!" in red until the pause ends, and what is typed
+# meanwhile is not taken.
+journey_signin_banner() {
+    start_window_manager
+    local db
+    db=$(new_database banner)
+    start_app "$db" 1
+    local pid=$APP_PID login
+    login=$(wait_windows "$pid" "^Motrino 4.3$" 1) || fail "no login window"
+    focus "$login"
+    local at_rest
+    at_rest=$(red_pixels_on_screen "$login")
+    [ "$at_rest" -lt 10 ] || fail "the login window shows red before any attempt ($at_rest pixels)"
+
+    key ctrl+a
+    type_text "Administrator"
+    key Tab
+    type_text "wrong"
+    # The pause lasts two seconds from the press: a grab without the banner,
+    # once it has been seen, must come from after that.
+    local pressed grabs=0 seen=0 red gone=""
+    pressed=$(date +%s.%N)
+    xdotool key Return
+    while [ "$(echo "$(date +%s.%N) - $pressed < 30" | bc)" = 1 ]; do
+        red=$(red_pixels_on_screen "$login")
+        grabs=$((grabs + 1))
+        if [ "$red" -gt 40 ]; then
+            seen=$((seen + 1))
+            if [ $seen = 1 ]; then
+                cp "$WORK/last-grab.png" "$OUT/$JOURNEY-banner.png"
+                # Emptying the password and pressing Enter would sign in, were it taken.
+                xdotool key --delay 20 BackSpace BackSpace BackSpace BackSpace BackSpace Return
+            fi
+        elif [ $seen -gt 0 ]; then
+            gone=$(echo "$(date +%s.%N) - $pressed" | bc)
+            break
+        fi
+    done
+    [ $seen -gt 0 ] || fail "\"Try again!\" never reached the screen in $grabs grabs"
+    [ -n "$gone" ] || fail "the banner was still on the screen after 30 s"
+    [ "$(echo "$gone >= 2" | bc)" = 1 ] || fail "the banner left the screen $gone s after the press, before the pause ended"
+    wait_main_window "$pid" 15 >/dev/null && fail "keys typed during the pause signed in"
+    [ "$(sql "$db" 'SELECT count(*) FROM AdminLog')" = 0 ] || fail "the failed attempt wrote a login row"
+
+    # The fields are empty again; a try that another pause swallowed is repeated.
+    local tries=0
+    until sign_in "$pid" "Administrator" "" && wait_main_window "$pid" 60 >/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt 3 ] || fail "the main window did not appear"
+    done
+    sleep 0.5
+    [ "$(sql "$db" 'SELECT count(*) FROM AdminLog')" = 1 ] || fail "a sign-in must add exactly one login row"
+    echo "\"Try again!\" on the screen in $seen of $grabs grabs; gone $gone s after the press"
 }
 
 journey_insurance_warning() {
@@ -360,6 +445,7 @@ journey_database_removed() {
 start_x
 case "$JOURNEY" in
 signin) journey_signin ;;
+signin-banner) journey_signin_banner ;;
 insurance-warning) journey_insurance_warning ;;
 pdf-export) journey_pdf_export ;;
 two-workstations) journey_two_workstations ;;
