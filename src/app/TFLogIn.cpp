@@ -155,7 +155,7 @@ void TFLogIn::BOKClick()
 
     const QString user = User->text();
     if (!m_signIn.findAccount(user, Pass->text())) {
-        // The banner is painted before the pause, which blocks all input.
+        // The banner stays on the screen through the pause, which takes no input.
         showBanner(QStringLiteral("Try again!"), Qt::red);
         POR->setVisible(true);
         repaint();
