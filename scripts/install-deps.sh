@@ -7,6 +7,7 @@ PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev libqt6sql6-sqlite libgl-dev
     libsqlite3-dev sqlite3
+    mdbtools-dev
     fonts-liberation fontconfig
     poppler-utils qpdf
     xvfb xdotool x11-utils imagemagick xclip bc openbox

@@ -3,6 +3,7 @@
 #include "BackupCommands.h"
 #include "DatabaseFile.h"
 #include "DemoFleet.h"
+#include "LegacyImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@ const char* Usage =
     "                 put a checked backup in place of FILE; the current file is kept\n"
     "                 beside it as garvik-before-restore-YYYYMMDD-HHMMSS.dbfx\n"
     "  backups [FILE] list the backups in backups/ beside FILE: date, size, vehicles\n"
+    "  import LEGACY [FILE]  a new database with the records of an office's Jet 4 file\n"
     "  --help         show this text\n"
     "\n"
     "init and demo never overwrite an existing file.\n";
@@ -67,6 +69,7 @@ int main(int argc, char** argv)
     }
     if (BackupCommands::handles(command))
         return BackupCommands::run(args);
+    if (command == QLatin1String("import")) { QTextStream err(stderr); return LegacyImport::command(args.mid(1), out, err); }
     if (args.size() > 2)
         return fail(QStringLiteral("too many arguments.\n\n") + QString::fromLatin1(Usage), 2);
     const QString file = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx");
