@@ -269,6 +269,43 @@ QStringList soundnessProblems(const QString& path, const std::atomic<bool>* canc
     return problems;
 }
 
+// Copies the database file of an open connection through that connection's
+// own file handle. Opening and closing the file anywhere else in this process
+// would drop every lock SQLite holds on it (POSIX locks belong to the process,
+// and any close releases them), and another workstation could then write
+// while the file is believed locked.
+bool copyThroughConnection(sqlite3* db, const QString& to, QString* error)
+{
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods
+        || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        *error = QStringLiteral("Cannot read the database file.");
+        return false;
+    }
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(to, out.errorString());
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int n = int(std::min<sqlite3_int64>(buffer.size(), size - offset));
+        if (file->pMethods->xRead(file, buffer.data(), n, offset) != SQLITE_OK || out.write(buffer.constData(), n) != n) {
+            *error = QStringLiteral("Cannot copy the database file to %1.").arg(to);
+            out.remove();
+            return false;
+        }
+        offset += n;
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(to, out.errorString());
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
 QString asideName(const QString& databasePath, const QDateTime& when)
 {
     const QFileInfo info(databasePath);
@@ -456,7 +493,7 @@ Outcome restore(const QString& backupPath, const QString& databasePath, const QD
     const QFileInfo info(databasePath);
     const QString temp = temporaryName(info.absoluteDir(), info.fileName());
     QString error;
-    if (!copyFile(databasePath, temp, &error))
+    if (!copyThroughConnection(current.db, temp, &error))
         return abandon({Failure::Io, {}, error + QStringLiteral(" Nothing was changed.")});
     const QString aside = renameToFreeName(temp, [&](int i) { return asideName(databasePath, now.addSecs(i)); });
     if (aside.isEmpty()) {

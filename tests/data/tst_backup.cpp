@@ -222,6 +222,45 @@ private slots:
                  QStringList({"backups", "garvik-before-restore-20250305-173000.dbfx", "garvik.dbfx"}));
     }
 
+    // Another workstation keeps writing batches through a restore. Every
+    // batch lands whole in exactly one of the two files: before the restore in
+    // the file kept aside, after it in the restored file. None is lost, none is
+    // doubled, and both files stay sound.
+    void restoreWhileAnotherProcessWritesLosesNothing()
+    {
+        Fleet fleet(60, 4);
+        const DatabaseBackup::Outcome backup = DatabaseBackup::make(fleet.db, fleet.folder, at("2025-03-04 09:15"));
+        QVERIFY(backup.ok());
+        QProcess writer;
+        writer.start(Workstation, {"write-batches", fleet.db});
+        QVERIFY(writer.waitForStarted());
+        const QString batchNumbers = "SELECT group_concat(n) FROM (SELECT DISTINCT CAST(substr(Proizvodac, 7) AS INTEGER) AS n "
+                                     "FROM Gume WHERE Proizvodac LIKE 'batch-%' ORDER BY n)";
+        QTRY_VERIFY_WITH_TIMEOUT(!scalar(fleet.db, batchNumbers).isEmpty(), 20000);
+
+        DatabaseBackup::Options options;
+        options.busyTimeoutMs = 20000;
+        const DatabaseBackup::Outcome restored = DatabaseBackup::restore(backup.path, fleet.db, at("2025-03-05 17:30"), options);
+        QVERIFY2(restored.ok(), qPrintable(restored.text));
+        QTRY_VERIFY_WITH_TIMEOUT(!scalar(fleet.db, batchNumbers).isEmpty(), 20000);
+        QVERIFY2(writer.state() == QProcess::Running, writer.readAllStandardError().constData());
+        writer.kill();
+        writer.waitForFinished();
+
+        QList<int> numbers;
+        for (const QString& file : {restored.path, fleet.db}) {
+            // Opening the file for writing rolls back the batch the killed writer left half done.
+            QCOMPARE(scalar(file, "SELECT count(*) FROM Gume WHERE Proizvodac LIKE 'batch-%'").toInt(),
+                     40 * scalar(file, "SELECT count(DISTINCT Proizvodac) FROM Gume WHERE Proizvodac LIKE 'batch-%'").toInt());
+            QCOMPARE(DatabaseFile::check(file), QStringList());
+            for (const QString& n : scalar(file, batchNumbers).split(',', Qt::SkipEmptyParts))
+                numbers << n.toInt();
+        }
+        QVERIFY(numbers.size() >= 2);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers.at(i), i + 1);
+    }
+
     void restoreRefusesADamagedBackup_data()
     {
         QTest::addColumn<QString>("damage");
