@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev libqt6sql6-sqlite libgl-dev
-    libsqlite3-dev sqlite3
+    libpq-dev libsqlite3-dev postgresql sqlite3
     mdbtools-dev
     fonts-liberation fontconfig
     poppler-utils qpdf

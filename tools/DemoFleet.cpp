@@ -304,12 +304,12 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
     });
 }
 
-bool DemoFleet::createFile(const QString& path, const Options& options, QString* error)
+bool DemoFleet::createFile(const QString& location, const Options& options, QString* error)
 {
-    if (!DatabaseFile::create(path, error))
+    if (!DatabaseFile::create(location, error))
         return false;
     try {
-        Connection connection(QDir::current().absoluteFilePath(path));
+        Connection connection(DatabaseFile::isServer(location) ? location : QDir::current().absoluteFilePath(location));
         connection.open();
         addAccounts(connection.session(), options.demoUsers);
         if (options.vehicles > 0)
@@ -318,7 +318,7 @@ bool DemoFleet::createFile(const QString& path, const Options& options, QString*
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
-        QFile::remove(path);
+        DatabaseFile::remove(location);
         return false;
     }
     return true;

@@ -20,8 +20,9 @@ public:
         quint32 seed = 20261212;
     };
 
-    // Creates the file (refusing an existing one) and fills it. False with *error on failure.
-    static bool createFile(const QString& path, const Options& options, QString* error);
+    // Creates the database, a file or the tables in a server database (refusing
+    // an existing one), and fills it. False with *error on failure, and nothing left behind.
+    static bool createFile(const QString& location, const Options& options, QString* error);
 
     static void addAccounts(DatabaseSession& session, bool withDemoUsers);
     static void addFleet(DatabaseSession& session, const Options& options);

@@ -2,7 +2,8 @@
 #include "AppControl.h"
 #include "AppWindows.h"
 #include "BackgroundBackup.h"
-#include "Connection.h"
+#include "DatabaseChoice.h"
+#include "DatabaseFile.h"
 #include "DateTimes.h"
 #include "MotrinoApplication.h"
 #include "QtAppControl.h"
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTextStream>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -28,20 +32,30 @@ int main(int argc, char** argv)
     app.setMessages(&messages);
     const Ports ports{&messages, &desktop, &pause, &appControl};
 
+    const DatabaseChoice database = DatabaseChoice::fromCommandLine(app.arguments(), qEnvironmentVariable("MOTRINO_DATABASE"));
+    if (!database.error.isEmpty()) {
+        QTextStream(stderr) << "motrino: " << database.error << "\n";
+        return 2;
+    }
     try {
         TDM1 dm(ports);
+        dm.Konekcija.setLocation(database.location);
         AccountRules::install(dm);
         AppWindows windows(dm);
         // Today's backup of the shared file is made while the user signs in; a
-        // failure stays in a corner of the status bar.
-        BackgroundBackup backup(QDir::current().absoluteFilePath(QString::fromLatin1(Connection::DefaultFileName)));
-        QObject::connect(&backup, &BackgroundBackup::failed, &windows.main(), [&windows](const QString& text) {
-            auto* note = new QLabel(text);
-            note->setToolTip(text);
-            note->setMinimumWidth(1);
-            windows.main().statusBar()->addWidget(note, 1);
-        });
-        backup.start();
+        // failure stays in a corner of the status bar. A server database is
+        // backed up with the server's own tools.
+        std::unique_ptr<BackgroundBackup> backup;
+        if (!DatabaseFile::isServer(database.location)) {
+            backup = std::make_unique<BackgroundBackup>(QDir::current().absoluteFilePath(database.location));
+            QObject::connect(backup.get(), &BackgroundBackup::failed, &windows.main(), [&windows](const QString& text) {
+                auto* note = new QLabel(text);
+                note->setToolTip(text);
+                note->setMinimumWidth(1);
+                windows.main().statusBar()->addWidget(note, 1);
+            });
+            backup->start();
+        }
         windows.login().show();
         return app.exec();
     } catch (const ApplicationEnded&) {

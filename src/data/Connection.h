@@ -5,25 +5,34 @@
 #include <QString>
 #include <memory>
 
-// The connection `Konekcija`: a file name resolved against the working
-// directory each time it opens, open for one load or one write only.
+// The connection `Konekcija`. Its location is a database file, named relative
+// to the working directory and resolved at every open, or a PostgreSQL
+// connection URL (DatabaseFile::isServer).
+//
+// A file is open for one load or one write only. A server connection is kept
+// between operations, idle and outside any transaction: making one costs far
+// more than a write, and nothing is held on the server while it waits.
 class Connection {
 public:
     static constexpr const char* DefaultFileName = "garvik.dbfx";
 
-    explicit Connection(QString fileName = DefaultFileName);
+    explicit Connection(QString location = DefaultFileName);
     ~Connection();
 
-    QString fileName() const { return m_fileName; }
-    void setFileName(const QString& fileName) { m_fileName = fileName; }
+    QString location() const { return m_location; }
+    void setLocation(const QString& location);
+    // Kept for callers that only ever name files.
+    QString fileName() const { return m_location; }
+    void setFileName(const QString& fileName) { setLocation(fileName); }
 
-    // Opens an existing database file of ours; never creates one. Throws DatabaseError (CannotOpen).
+    // Opens an existing database of ours; never creates one. Throws DatabaseError (CannotOpen).
     void open();
     void close();
     bool isOpen() const { return m_session != nullptr; }
     DatabaseSession& session();
 
 private:
-    QString m_fileName;
+    QString m_location;
     std::unique_ptr<DatabaseSession> m_session;
+    std::unique_ptr<DatabaseSession> m_idle; // a server connection between operations
 };

@@ -88,8 +88,9 @@ void OpenTable(Dataset& table, Connection& connection, const Ports& ports)
         connection.open();
         const ClosesConnection closes{connection};
         rows = connection.session().readTable(table.table());
-    } catch (const DatabaseError&) {
-        ports.messages->error(QStringLiteral("Cannot access database!"), QStringLiteral("Error"));
+    } catch (const DatabaseError& e) {
+        // The reason (no such file, the server's own words) is there for whoever looks into it.
+        ports.messages->errorWithDetails(QStringLiteral("Cannot access database!"), QStringLiteral("Error"), e.text());
         ports.app->endApplication();
         throw ApplicationEnded();
     }

@@ -15,10 +15,13 @@ QWidget* activeParent()
 // A modal box whose text Ctrl+C copies on every platform, so a user can pass
 // an error on word for word.
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                const QString& details = QString())
 {
     QMessageBox box(icon, title, text, buttons, activeParent());
     box.setDefaultButton(defaultButton);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     auto* copy = new QShortcut(QKeySequence::Copy, &box);
     QObject::connect(copy, &QShortcut::activated, &box, [&box] { QApplication::clipboard()->setText(box.text()); });
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -29,6 +32,11 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, co
 void QtMessages::error(const QString& text, const QString& title)
 {
     ask(QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtMessages::errorWithDetails(const QString& text, const QString& title, const QString& details)
+{
+    ask(QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
 void QtMessages::warning(const QString& text, const QString& title)

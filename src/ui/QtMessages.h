@@ -8,6 +8,7 @@ class QWidget;
 class QtMessages : public Messages {
 public:
     void error(const QString& text, const QString& title) override;
+    void errorWithDetails(const QString& text, const QString& title, const QString& details) override;
     void warning(const QString& text, const QString& title) override;
     void information(const QString& text, const QString& title) override;
     bool confirm(const QString& text, const QString& title) override;

@@ -70,13 +70,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromUnits(std::numeric_limits<qint64>::max()) + Money::fromUnits(1));
     }
 
-    // The extremes survive the trip to the file and back unchanged.
-    void roundTripThroughTheFile()
+    // The extremes survive the trip to the database and back unchanged.
+    void roundTripThroughTheDatabase()
     {
         TestDatabase db;
         db.exec(QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila) VALUES (1, 'A')"));
         TestPorts ports;
         TDM1 dm(ports.ports());
+        db.attach(dm.Konekcija);
         dm.SignedInUser = QStringLiteral("Tester");
         dm.openAllTables();
         for (qint64 units : {std::numeric_limits<qint64>::max(), qint64(-1), std::numeric_limits<qint64>::min()}) {
@@ -85,9 +86,11 @@ private slots:
             dm.TOstali.post();
         }
         QVERIFY(ports.messages.shown.isEmpty());
-        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(Cijena, ' ') FROM (SELECT Cijena FROM OstaliTroskovi ORDER BY ID)")),
-                 QStringLiteral("9223372036854775807 -1 -9223372036854775808"));
+        QCOMPARE(db.column(QStringLiteral("SELECT Cijena FROM OstaliTroskovi ORDER BY ID")).join(u' '),
+                 TestDatabase::onServer() ? QStringLiteral("922337203685477.5807 -0.0001 -922337203685477.5808")
+                                          : QStringLiteral("9223372036854775807 -1 -9223372036854775808"));
         TDM1 other(ports.ports());
+        db.attach(other.Konekcija);
         other.openAllTables();
         QStringList seen;
         for (other.TOstali.first(); !other.TOstali.eof(); other.TOstali.next())

@@ -24,13 +24,13 @@ private slots:
         QTest::addColumn<QVariant>("end");
         QTest::addColumn<QVariant>("litres");
         QTest::addColumn<int>("total");
-        QTest::addColumn<QString>("average"); // as the file stores it
-        QTest::newRow("exact half goes to even") << QVariant(10000) << QVariant(10800) << QVariant(57.0) << 800 << "7.12";
-        QTest::newRow("50 over 700") << QVariant(0) << QVariant(700) << QVariant(50.0) << 700 << "7.14";
-        QTest::newRow("45 over 600") << QVariant(1000) << QVariant(1600) << QVariant(45.0) << 600 << "7.5";
-        QTest::newRow("end below start") << QVariant(5000) << QVariant(4000) << QVariant(10.0) << -1000 << "-1.0";
-        QTest::newRow("no end reading") << QVariant(300) << QVariant() << QVariant() << -300 << "0.0";
-        QTest::newRow("32-bit wrap") << QVariant(1) << QVariant(std::numeric_limits<int>::min()) << QVariant() << std::numeric_limits<int>::max() << "0.0";
+        QTest::addColumn<double>("average"); // as the database stores it
+        QTest::newRow("exact half goes to even") << QVariant(10000) << QVariant(10800) << QVariant(57.0) << 800 << 7.12;
+        QTest::newRow("50 over 700") << QVariant(0) << QVariant(700) << QVariant(50.0) << 700 << 7.14;
+        QTest::newRow("45 over 600") << QVariant(1000) << QVariant(1600) << QVariant(45.0) << 600 << 7.5;
+        QTest::newRow("end below start") << QVariant(5000) << QVariant(4000) << QVariant(10.0) << -1000 << -1.0;
+        QTest::newRow("no end reading") << QVariant(300) << QVariant() << QVariant() << -300 << 0.0;
+        QTest::newRow("32-bit wrap") << QVariant(1) << QVariant(std::numeric_limits<int>::min()) << QVariant() << std::numeric_limits<int>::max() << 0.0;
     }
     void fuelAverage()
     {
@@ -38,15 +38,16 @@ private slots:
         QFETCH(QVariant, end);
         QFETCH(QVariant, litres);
         QFETCH(int, total);
-        QFETCH(QString, average);
+        QFETCH(double, average);
         m_dm->TKilometri.append();
         m_dm->TKilometri.setValue("Pocetno_Stanje", start);
         m_dm->TKilometri.setValue("Zavrsno_Stanje", end);
         m_dm->TKilometri.setValue("Lit", litres);
         m_dm->TKilometri.post();
         QCOMPARE(m_ports->messages.texts(), QStringList());
-        QCOMPARE(m_db->scalar("SELECT Ukupno || ' ' || Prosjek || ' ' || Korisnik || ' ' || IDVozilo FROM Kilometri"),
-                 QString("%1 %2 Ana 7").arg(total).arg(average));
+        QCOMPARE(m_db->scalar("SELECT Ukupno || ' ' || Korisnik || ' ' || IDVozilo FROM Kilometri"), QString("%1 Ana 7").arg(total));
+        // Stored exactly: the same double, not merely a close one.
+        QCOMPARE(m_db->scalar("SELECT Prosjek FROM Kilometri").toDouble(), average);
     }
 
     void divisionByZeroRefusesTheSave_data()
@@ -90,7 +91,9 @@ private slots:
         m_dm->TOsigPreg.append();
         m_dm->TOsigPreg.setDateTime("Datum", QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
         m_dm->TOsigPreg.post();
-        QCOMPARE(m_db->scalar("SELECT group_concat(Ukupno, ' ') FROM (SELECT Ukupno FROM OsigPreg ORDER BY ID)"), QString("5757500 0"));
+        // Money as each engine stores it: ten-thousandths in the file, numeric(19,4) on the server.
+        QCOMPARE(m_db->column("SELECT Ukupno FROM OsigPreg ORDER BY ID"),
+                 TestDatabase::onServer() ? QStringList({"575.7500", "0.0000"}) : QStringList({"5757500", "0"}));
     }
 
     void savingAgainRenewsTheStampAndDeleteWritesAtOnce()
@@ -115,7 +118,7 @@ private slots:
         m_dm->TVozilo_Osnovno.setText("Sektor", "Sales");
         m_dm->TVozilo_Osnovno.post();
         QCOMPARE(m_dm->TVozilo_Osnovno.text("Korisnik"), QString("Ana"));
-        QCOMPARE(m_db->scalar("SELECT ifnull(Korisnik, '-') || ifnull(Sektor, '-') FROM Vozilo_Osnovno"), QString("--"));
+        QCOMPARE(m_db->scalar("SELECT coalesce(Korisnik, '-') || coalesce(Sektor, '-') FROM Vozilo_Osnovno"), QString("--"));
         QCOMPARE(m_dm->apply(m_dm->TVozilo_Osnovno), 0);
         QCOMPARE(m_db->scalar("SELECT Korisnik || Sektor FROM Vozilo_Osnovno"), QString("AnaSales"));
     }

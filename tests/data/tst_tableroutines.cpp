@@ -1,3 +1,4 @@
+#include "DatabaseFile.h"
 #include "DateTimes.h"
 #include "DemoFleet.h"
 #include "TDM1.h"
@@ -10,13 +11,17 @@
 #include <QTest>
 #include <sqlite3.h>
 
+// Runs on the database file and, as tst_tableroutines_postgres, on a server
+// database: the same routines, the same messages, the same results.
+
 namespace {
 
-// One workstation: its own recorders and its own data module on the shared file.
+// One workstation: its own recorders and its own data module on the shared database.
 struct Workstation {
-    explicit Workstation(const QString& user)
+    Workstation(const TestDatabase& db, const QString& user)
         : dm(ports.ports())
     {
+        db.attach(dm.Konekcija);
         dm.SignedInUser = user;
         dm.openAllTables();
     }
@@ -49,7 +54,7 @@ private slots:
 
     void firstWriterWinsSecondIsToldWhoAndWhen()
     {
-        Workstation a("Ana"), b("Bruno");
+        Workstation a(*db, "Ana"), b(*db, "Bruno");
         for (Workstation* w : {&a, &b})
             QVERIFY(w->dm.TVozilo_Osnovno.locate("ID", 1));
         a.dm.TVozilo_Osnovno.edit();
@@ -73,15 +78,15 @@ private slots:
         QCOMPARE(b.dm.TVozilo_Osnovno.integer("ID"), 1);
         QCOMPARE(b.dm.TVozilo_Osnovno.text("Sektor"), QString("Sales"));
         QCOMPARE(b.dm.TVozilo_Osnovno.text("Boja_Vozila"), QString());
-        QCOMPARE(db->scalar("SELECT ifnull(Boja_Vozila, '-') || Sektor FROM Vozilo_Osnovno WHERE ID = 1"), QString("-Sales"));
+        QCOMPARE(db->scalar("SELECT coalesce(Boja_Vozila, '-') || Sektor FROM Vozilo_Osnovno WHERE ID = 1"), QString("-Sales"));
     }
 
     void secondProcessWritesFirst()
     {
-        Workstation here("Ana");
+        Workstation here(*db, "Ana");
         QVERIFY(here.dm.TVozilo_Osnovno.locate("ID", 2));
         QProcess other;
-        other.start(WORKSTATION_WRITER, {db->dir(), "Marko", "2", "Sektor", "Logistics"});
+        other.start(WORKSTATION_WRITER, {TestDatabase::onServer() ? db->location() : db->dir(), "Marko", "2", "Sektor", "Logistics"});
         QVERIFY(other.waitForFinished(30000));
         QCOMPARE(other.exitCode(), 0);
 
@@ -102,7 +107,7 @@ private slots:
 
     void deleteAgainstEditGivesRowGone()
     {
-        Workstation a("Ana"), b("Bruno");
+        Workstation a(*db, "Ana"), b(*db, "Bruno");
         for (Workstation* w : {&a, &b})
             QVERIFY(w->dm.TVozilo_Osnovno.locate("ID", 1));
         QCOMPARE(a.dm.TGume.recordCount(), 2);
@@ -124,7 +129,7 @@ private slots:
 
     void duplicateCancelsOnlyTheCurrentRowsEdit()
     {
-        Workstation a("Administrator");
+        Workstation a(*db, "Administrator");
         // A held change to one account, then a new account that repeats a name.
         a.dm.TAdmin.locate("KorisnikX", "Ana");
         a.dm.TAdmin.edit();
@@ -140,7 +145,7 @@ private slots:
         QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(1)); // Ana's change is still held
         QCOMPARE(db->scalar("SELECT count(*) FROM Administracija"), QString("2"));
         QCOMPARE(a.dm.apply(a.dm.TAdmin), 0);
-        QCOMPARE(db->scalar("SELECT VoziloNovo FROM Administracija WHERE KorisnikX = 'Ana'"), QString("1"));
+        QCOMPARE(db->scalar("SELECT CASE WHEN VoziloNovo THEN 'yes' END FROM Administracija WHERE KorisnikX = 'Ana'"), QString("yes"));
         // Names differ by letter case: a second account, not a duplicate.
         a.dm.TAdmin.append();
         a.dm.TAdmin.setText("KorisnikX", "administrator");
@@ -150,7 +155,7 @@ private slots:
 
     void otherFailureKeepsTheEditsAndWritesNothing()
     {
-        Workstation a("Ana");
+        Workstation a(*db, "Ana");
         a.dm.TAdmin.locate("KorisnikX", "Ana");
         a.dm.TAdmin.edit();
         a.dm.TAdmin.setBoolean("UpozServis", true);
@@ -161,25 +166,23 @@ private slots:
         QCOMPARE(a.dm.apply(a.dm.TAdmin), int(ApplyOtherFailure));
         QCOMPARE(a.ports.messages.shown.size(), 1);
         QCOMPARE(a.ports.messages.shown[0].title, QString("Error"));
-        QVERIFY(a.ports.messages.shown[0].text.contains("NOT NULL"));
-        // The batch was all or nothing: Ana's change did not reach the file either.
-        QCOMPARE(db->scalar("SELECT ifnull(UpozServis, 0) FROM Administracija WHERE KorisnikX = 'Ana'"), QString("0"));
+        // The database's own words, naming the field.
+        QVERIFY(a.ports.messages.shown[0].text.contains("KorisnikX"));
+        // The batch was all or nothing: Ana's change did not reach the database either.
+        QCOMPARE(db->scalar("SELECT CASE WHEN UpozServis THEN 'yes' ELSE 'no' END FROM Administracija WHERE KorisnikX = 'Ana'"), QString("no"));
         QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(2));
     }
 
     void busyFileIsReportedNotHung()
     {
-        Workstation a("Ana");
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(db->path().toUtf8().constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        Workstation a(*db, "Ana");
+        auto otherWorkstationWriting = db->holdWriteLock();
         a.dm.TGume.append();
         a.dm.TGume.setText("Proizvodac", "Sava");
         // Writing a row still being typed posts it, and its after-post event writes
         // the table itself: the failure is reported once and its code returned.
         QCOMPARE(a.dm.apply(a.dm.TGume), int(ApplyOtherFailure));
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        otherWorkstationWriting.reset();
         QCOMPARE(a.ports.messages.shown.size(), 1);
         QVERIFY(a.ports.messages.shown[0].text.contains("busy"));
         QCOMPARE(a.dm.TGume.heldEdits().size(), size_t(1));
@@ -189,15 +192,14 @@ private slots:
 
     void deletingAVehicleRemovesAllItsRecords()
     {
-        const QString dir = db->dir();
-        QFile::remove(db->path());
+        DatabaseFile::remove(TestDatabase::onServer() ? db->location() : db->path());
         QString error;
         DemoFleet::Options options;
         options.vehicles = 3;
         options.rowsPerTable = 4;
         options.variableRows = false;
-        QVERIFY2(DemoFleet::createFile(dir + "/garvik.dbfx", options, &error), qPrintable(error));
-        Workstation a("Ana");
+        QVERIFY2(DemoFleet::createFile(TestDatabase::onServer() ? db->location() : db->path(), options, &error), qPrintable(error));
+        Workstation a(*db, "Ana");
         QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 2));
         for (Dataset* detail : a.dm.detailTables())
             QCOMPARE(detail->recordCount(), 4);
@@ -205,21 +207,10 @@ private slots:
         a.dm.TVozilo_Osnovno.remove();
         QCOMPARE(a.dm.TVozilo_Osnovno.recordCount(), before - 1);
         QVERIFY(a.ports.messages.shown.isEmpty());
-        auto count = [&dir](const QString& sql) {
-            sqlite3* raw = nullptr;
-            sqlite3_open((dir + "/garvik.dbfx").toUtf8().constData(), &raw);
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &s, nullptr);
-            sqlite3_step(s);
-            const int n = sqlite3_column_int(s, 0);
-            sqlite3_finalize(s);
-            sqlite3_close(raw);
-            return n;
-        };
         int orphans = 0, others = 0;
         for (const QString& table : Schema::detailTables()) {
-            orphans += count("SELECT count(*) FROM " + table + " WHERE IDVozilo = 2");
-            others += count("SELECT count(*) FROM " + table);
+            orphans += db->scalar("SELECT count(*) FROM " + table + " WHERE IDVozilo = 2").toInt();
+            others += db->scalar("SELECT count(*) FROM " + table).toInt();
         }
         QCOMPARE(orphans, 0);
         QCOMPARE(others, 2 * 4 * 7);
@@ -227,16 +218,27 @@ private slots:
         QVERIFY(!a.dm.TVozilo_Osnovno.locate("ID", 2));
     }
 
-    void unusableFileEndsTheApplication_data()
+    // A database that cannot be used ends the program at the first load and is left as it was.
+    void unusableDatabaseEndsTheApplication_data()
     {
-        QTest::addColumn<QByteArray>("content"); // empty: no file at all
-        QTest::newRow("missing") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("this is not a database at all, just some text\n").repeated(100);
-        QTest::newRow("another sqlite database") << QByteArray("sqlite");
+        QTest::addColumn<QString>("location"); // a server URL, or empty for the file
+        QTest::addColumn<QByteArray>("content"); // the file's: empty for no file at all
+        QTest::addColumn<QString>("reason");     // part of the details below the message
+        if (TestDatabase::onServer()) {
+            QTest::newRow("no server there") << "postgresql:///motrino?host=/nonexistent/motrino" << QByteArray() << "/nonexistent/motrino";
+            QTest::newRow("no such database") << TestDatabase::serverUrl("no_such_fleet") << QByteArray() << "\"no_such_fleet\" does not exist";
+            QTest::newRow("a database without our tables") << TestDatabase::serverUrl("postgres") << QByteArray() << "Not a fleet database";
+            return;
+        }
+        QTest::newRow("missing") << QString() << QByteArray() << "not found";
+        QTest::newRow("garbage") << QString() << QByteArray("this is not a database at all, just some text\n").repeated(100) << "Not a fleet database";
+        QTest::newRow("another sqlite database") << QString() << QByteArray("sqlite") << "Not a fleet database";
     }
-    void unusableFileEndsTheApplication()
+    void unusableDatabaseEndsTheApplication()
     {
+        QFETCH(QString, location);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QFile::remove(db->path());
         if (content == "sqlite") {
             sqlite3* raw = nullptr;
@@ -251,10 +253,13 @@ private slots:
         const QByteArray before = QFile::exists(db->path()) ? [&] { QFile f(db->path()); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
         TestPorts ports;
         TDM1 dm(ports.ports());
+        if (!location.isEmpty())
+            dm.Konekcija.setLocation(location);
         QVERIFY_THROWS_EXCEPTION(ApplicationEnded, dm.openAllTables());
         QCOMPARE(ports.app.endRequests, 1);
         QCOMPARE(ports.messages.texts(), QStringList({"Cannot access database!"}));
         QCOMPARE(ports.messages.shown[0].title, QString("Error"));
+        QVERIFY2(ports.messages.shown[0].details.contains(reason), qPrintable(ports.messages.shown[0].details));
         QVERIFY(!dm.TAdminLog.isActive()); // nothing after the failing table was loaded
         QCOMPARE(QFile::exists(db->path()), !content.isEmpty());
         if (!content.isEmpty()) {
@@ -263,11 +268,47 @@ private slots:
             QCOMPARE(f.readAll(), before);
         }
         QVERIFY(!QFile::exists(db->path() + "-journal"));
+        if (TestDatabase::onServer() && location == TestDatabase::serverUrl("postgres")) // nothing was created in a database that is not ours
+            QCOMPARE(DatabaseFile::check(location).value(0), QString("Table Administracija is missing."));
+    }
+
+    // The server connection stays open between operations, idle and holding
+    // nothing; one that the server dropped meanwhile is made again unnoticed.
+    void serverConnectionIsKeptIdleAndMadeAgainWhenLost()
+    {
+        if (!TestDatabase::onServer())
+            QSKIP("a file is opened for each operation");
+        Workstation a(*db, "Ana");
+        const QString ours = "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'motrino'";
+        QCOMPARE(db->scalar(ours), QString("1"));
+        QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 1));
+        a.dm.TGume.append();
+        a.dm.TGume.setText("Proizvodac", "Sava");
+        a.dm.TGume.post();
+        QCOMPARE(db->scalar(ours + " AND state = 'idle' AND backend_xid IS NULL"), QString("1"));
+        QCOMPARE(db->scalar("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity s ON s.pid = l.pid WHERE s.application_name = 'motrino'"),
+                 QString("0"));
+
+        // The server ends the session, as a restart would.
+        QCOMPARE(db->scalar("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                            " WHERE datname = current_database() AND application_name = 'motrino'"),
+                 QString("1"));
+        a.dm.TGume.append();
+        a.dm.TGume.setText("Proizvodac", "Pirelli");
+        a.dm.TGume.post();
+        QCOMPARE(db->scalar("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                            " WHERE datname = current_database() AND application_name = 'motrino'"),
+                 QString("1"));
+        a.dm.openAllTables();
+        QVERIFY(a.ports.messages.shown.isEmpty());
+        QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 1));
+        QCOMPARE(a.dm.TGume.recordCount(), 4);
+        QCOMPARE(db->scalar("SELECT count(*) FROM Gume WHERE Proizvodac = 'Pirelli' AND Korisnik = 'Ana'"), QString("1"));
     }
 
     void lastChangeText()
     {
-        Workstation a("Ana");
+        Workstation a(*db, "Ana");
         QCOMPARE(LastChangeText(a.dm.TVozilo_Osnovno), QString("Last change: , "));
         QCOMPARE(a.dm.apply(a.dm.TVozilo_Osnovno), 0); // nothing held: nothing to do
         a.dm.TVozilo_Osnovno.edit();

@@ -1,7 +1,9 @@
 // A second workstation in its own process: signs in as the given user,
 // changes one field of one vehicle and writes it. Exit code = the write's result.
-// Usage: workstation_writer DIR USER VEHICLE_ID FIELD VALUE
+// Usage: workstation_writer DIR|URL USER VEHICLE_ID FIELD VALUE
+// (the folder of the database file, or the server database's URL)
 
+#include "DatabaseFile.h"
 #include "TDM1.h"
 #include "TableRoutines.h"
 #include "TestPorts.h"
@@ -16,9 +18,12 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() != 6)
         return 100;
-    QDir::setCurrent(args[1]);
     TestPorts ports;
     TDM1 dm(ports.ports());
+    if (DatabaseFile::isServer(args[1]))
+        dm.Konekcija.setLocation(args[1]);
+    else
+        QDir::setCurrent(args[1]);
     dm.SignedInUser = args[2];
     dm.openAllTables();
     if (!dm.TVozilo_Osnovno.locate("ID", args[3].toInt()))

@@ -16,6 +16,7 @@ protected:
         m_db = std::make_unique<TestDatabase>();
         m_ports = std::make_unique<TestPorts>();
         m_dm = std::make_unique<TDM1>(m_ports->ports());
+        m_db->attach(m_dm->Konekcija);
     }
     void destroyDataModule()
     {

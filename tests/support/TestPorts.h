@@ -15,12 +15,17 @@ struct ShownMessage {
     enum class Kind { Error, Warning, Information, Question } kind;
     QString text;
     QString title;
+    QString details = {}; // shown on request, below the text
 };
 
 // Keeps every message; answers questions from a script (default: No).
 class RecordingMessages : public Messages {
 public:
     void error(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Error, text, title}); }
+    void errorWithDetails(const QString& text, const QString& title, const QString& details) override
+    {
+        shown.append({ShownMessage::Kind::Error, text, title, details});
+    }
     void warning(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Warning, text, title}); }
     void information(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Information, text, title}); }
     bool confirm(const QString& text, const QString& title) override
