@@ -1,6 +1,7 @@
 // motrino-db: create, fill and check fleet database files.
 
 #include "BackupCommands.h"
+#include "DatabaseCopy.h"
 #include "DatabaseFile.h"
 #include "DemoFleet.h"
 #include "LegacyImport.h"
@@ -18,7 +19,8 @@ const char* Usage =
     "Usage: motrino-db COMMAND [FILE]\n"
     "\n"
     "Creates and checks Motrino fleet databases. FILE defaults to garvik.dbfx\n"
-    "in the working directory.\n"
+    "in the working directory; wherever a FILE is taken, a PostgreSQL URL\n"
+    "(postgresql://user@host:port/dbname?...) names a server database instead.\n"
     "\n"
     "Commands:\n"
     "  init [FILE]    create a new, empty database with the account \"Administrator\"\n"
@@ -34,9 +36,13 @@ const char* Usage =
     "                 beside it as garvik-before-restore-YYYYMMDD-HHMMSS.dbfx\n"
     "  backups [FILE] list the backups in backups/ beside FILE: date, size, vehicles\n"
     "  import LEGACY [FILE]  a new database with the records of an office's Jet 4 file\n"
+    "  copy SOURCE TARGET\n"
+    "                 copy a whole database, keys kept, into a new file or an\n"
+    "                 empty server database; all or nothing\n"
     "  --help         show this text\n"
     "\n"
-    "init and demo never overwrite an existing file.\n";
+    "init and demo never overwrite an existing file, nor fill a server database\n"
+    "that already holds the fleet's tables.\n";
 
 int fail(const QString& text, int code = 1)
 {
@@ -70,6 +76,12 @@ int main(int argc, char** argv)
     if (BackupCommands::handles(command))
         return BackupCommands::run(args);
     if (command == QLatin1String("import")) { QTextStream err(stderr); return LegacyImport::command(args.mid(1), out, err); }
+    if (command == QLatin1String("copy")) {
+        if (args.size() != 3)
+            return fail(QStringLiteral("copy needs a SOURCE and a TARGET.\n\n") + QString::fromLatin1(Usage), 2);
+        QTextStream err(stderr);
+        return DatabaseCopy::run(args.at(1), args.at(2), out, err, isatty(STDERR_FILENO));
+    }
     if (args.size() > 2)
         return fail(QStringLiteral("too many arguments.\n\n") + QString::fromLatin1(Usage), 2);
     const QString file = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx");
@@ -83,17 +95,17 @@ int main(int argc, char** argv)
         QString error;
         if (!DemoFleet::createFile(file, options, &error))
             return fail(error);
-        out << "Created " << file << (command == QLatin1String("demo") ? " with the demo fleet." : ".") << "\n";
+        out << "Created " << DatabaseFile::shownName(file) << (command == QLatin1String("demo") ? " with the demo fleet." : ".") << "\n";
         return 0;
     }
     if (command == QLatin1String("check")) {
         const QStringList problems = DatabaseFile::check(file);
         if (problems.isEmpty()) {
-            out << file << ": OK\n";
+            out << DatabaseFile::shownName(file) << ": OK\n";
             return 0;
         }
         for (const QString& p : problems)
-            QTextStream(stderr) << file << ": " << p << "\n";
+            QTextStream(stderr) << DatabaseFile::shownName(file) << ": " << p << "\n";
         return 1;
     }
     return fail(QStringLiteral("unknown command \"%1\".\n\n").arg(command) + QString::fromLatin1(Usage), 2);

@@ -146,8 +146,15 @@ QByteArray toServer(const FieldDef& field, const QVariant& value, bool* binary)
 {
     *binary = false;
     switch (field.type) {
-    case FieldType::Text:
-        return value.toString().toUtf8();
+    case FieldType::Text: {
+        QByteArray utf8 = value.toString().toUtf8();
+        // Text travels NUL-terminated and the server stores no NUL: refused
+        // rather than cut short without a word.
+        if (utf8.contains('\0'))
+            throw DatabaseError(DatabaseError::Kind::Other,
+                                QStringLiteral("%1 holds a NUL character, which the database server cannot store.").arg(field.name));
+        return utf8;
+    }
     case FieldType::Integer:
     case FieldType::AutoInc:
         return QByteArray::number(value.toLongLong());
@@ -308,7 +315,9 @@ struct PostgresSession::Params {
 
     void add(const FieldDef& field, const QVariant& value)
     {
-        const bool null = value.isNull() || !value.isValid();
+        // A date that is no date (an emptied date box) is stored empty.
+        const bool null = value.isNull() || !value.isValid()
+            || (field.type == FieldType::DateTime && !value.toDateTime().isValid());
         bool binary = false;
         data.push_back(null ? QByteArray() : toServer(field, value, &binary));
         isNull.push_back(null);

@@ -70,9 +70,10 @@ sql() {
     sqlite3 "$1/garvik.dbfx" "$2"
 }
 
-# Starts motrino in a folder; sets APP_PID.
+# Starts motrino in a folder, with MOTRINO_ARGS on its command line; sets APP_PID.
+MOTRINO_ARGS=()
 start_app() {
-    (cd "$1" && exec "$MOTRINO" >"$WORK/app-$(basename "$1")-$2.log" 2>&1) &
+    (cd "$1" && exec "$MOTRINO" "${MOTRINO_ARGS[@]}" >"$WORK/app-$(basename "$1")-$2.log" 2>&1) &
     APP_PID=$!
     PIDS+=("$APP_PID")
 }
@@ -419,6 +420,76 @@ journey_two_workstations() {
     echo "the second write was refused and both workstations show the first one's value"
 }
 
+# Two workstations on a PostgreSQL server (the test run's cluster): one names
+# it with --database, the other with MOTRINO_DATABASE; the second writer is
+# told who changed the vehicle first.
+journey_two_workstations_server() {
+    local socket=${MOTRINO_TEST_POSTGRES_DIR:?the socket folder of the test cluster}
+    local name="motrino_e2e_$$"
+    local url="postgresql:///$name?host=$socket&user=postgres"
+    psql -X -q "postgresql:///postgres?host=$socket&user=postgres" -c "CREATE DATABASE $name" || fail "cannot create the server database"
+    server_sql() { psql -X -q -t -A "$url" -c "$1"; }
+    "$MOTRINO_DB" demo "$url" >/dev/null 2>&1 || fail "motrino-db demo on the server failed"
+    local dir_a="$WORK/a" dir_b="$WORK/b"
+    mkdir -p "$dir_a" "$dir_b"
+
+    MOTRINO_ARGS=(--database "$url")
+    start_signed_in "$dir_a" a "Administrator" ""
+    local pid_a=$APP_PID main_a=$MAIN
+    MOTRINO_ARGS=()
+    export MOTRINO_DATABASE="$url"
+    start_signed_in "$dir_b" b "Ana" "ana2026"
+    unset MOTRINO_DATABASE
+    local pid_b=$APP_PID main_b=$MAIN
+    [ -e "$dir_a/garvik.dbfx" ] || [ -e "$dir_b/garvik.dbfx" ] && fail "a workstation made a database file"
+
+    focus "$main_a"
+    key ctrl+o
+    local info_a info_b
+    info_a=$(wait_windows "$pid_a" "^Basic vehicle info$" 1 10) || fail "A: no basic info window"
+    focus "$main_b"
+    key ctrl+o
+    info_b=$(wait_windows "$pid_b" "^Basic vehicle info$" 1 10) || fail "B: no basic info window"
+
+    focus "$info_a"
+    key ctrl+a
+    type_text "Changed by A"
+    key Return
+    window_gone "$pid_a" "^Basic vehicle info$" || fail "A: the window did not close on OK"
+    [ "$(server_sql "SELECT count(*) FROM \"Vozilo_Osnovno\" WHERE \"Vrsta_Vozila\" = 'Changed by A' AND \"Korisnik\" = 'Administrator'")" = 1 ] \
+        || fail "A's change did not reach the server"
+
+    focus "$info_b"
+    key Tab
+    key ctrl+a
+    type_text "Changed by B"
+    key Return
+    local message text
+    message=$(wait_windows "$pid_b" "^Error saving record!$" 1 10) || fail "B was not told of the conflict"
+    screenshot conflict-message >/dev/null
+    text=$(text_of_message "$message")
+    echo "$text" | grep -q "User: Administrator" || fail "the conflict message does not name the first user: $text"
+    key Return
+    window_gone "$pid_b" "^Basic vehicle info$" || fail "B: the window did not close after the message"
+    [ "$(server_sql "SELECT count(*) FROM \"Vozilo_Osnovno\" WHERE \"Marka_Vozila\" = 'Changed by B'")" = 0 ] || fail "B's refused change was written"
+
+    # B was loaded again: its window shows A's value at once.
+    focus "$main_b"
+    key ctrl+o
+    info_b=$(wait_windows "$pid_b" "^Basic vehicle info$" 1 10) || fail "B: no basic info window after the conflict"
+    focus "$info_b"
+    local shown
+    shown=$(clipboard_of_focused_field)
+    [ "$shown" = "Changed by A" ] || fail "B shows \"$shown\" instead of A's value"
+    key Escape
+    [ "$(server_sql "SELECT count(*) FROM pg_stat_activity WHERE datname = '$name' AND application_name = 'motrino' AND state <> 'idle'")" = 0 ] \
+        || fail "a workstation holds a transaction open on the server"
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    sleep 0.5
+    psql -X -q "postgresql:///postgres?host=$socket&user=postgres" -c "DROP DATABASE $name WITH (FORCE)" >/dev/null 2>&1
+    echo "on the server too, the second write was refused naming the first user"
+}
+
 journey_database_removed() {
     local db
     db=$(new_database removed)
@@ -449,6 +520,7 @@ signin-banner) journey_signin_banner ;;
 insurance-warning) journey_insurance_warning ;;
 pdf-export) journey_pdf_export ;;
 two-workstations) journey_two_workstations ;;
+two-workstations-server) journey_two_workstations_server ;;
 database-removed) journey_database_removed ;;
 *) fail "unknown journey $JOURNEY" ;;
 esac

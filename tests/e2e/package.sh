@@ -12,7 +12,7 @@ deb=$(ls "$WORK"/*.deb | head -1)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libsqlite3 fonts-liberation; do
+for needed in libqt6widgets6 libsqlite3 libpq5 fonts-liberation; do
     echo "$depends" | grep -q "$needed" || { echo "the package does not declare $needed"; exit 1; }
 done
 
@@ -26,4 +26,20 @@ grep -q '^Categories=Office;' "$WORK/root/usr/share/applications/motrino.desktop
 QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" --help | grep -q "motrino-db COMMAND"
 (cd "$WORK" && QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" init test.dbfx >/dev/null \
     && QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" check test.dbfx >/dev/null)
+# The desktop launcher: a database named in motrino.conf is passed on as it
+# stands, and then no file is made; without one, garvik.dbfx in ~/Motrino.
+mkdir -p "$WORK/fake" "$WORK/home/.config/motrino"
+printf '#!/bin/sh\necho "$PWD" "$@" >"$HOME/started"\n' >"$WORK/fake/motrino"
+chmod +x "$WORK/fake/motrino"
+cp "$WORK/root/usr/bin/motrino-db" "$WORK/fake/"
+launch() { HOME="$WORK/home" XDG_CONFIG_HOME= PATH="$WORK/fake:$PATH" QT_QPA_PLATFORM=offscreen sh "$WORK/root/usr/bin/motrino-desktop"; }
+printf '# the office server\ndatabase = postgresql://fleet@server/fleet?service=x  \n' >"$WORK/home/.config/motrino/motrino.conf"
+launch
+[ "$(cat "$WORK/home/started")" = "$WORK/home/Motrino --database postgresql://fleet@server/fleet?service=x" ] \
+    || { echo "the launcher started: $(cat "$WORK/home/started")"; exit 1; }
+[ ! -e "$WORK/home/Motrino/garvik.dbfx" ] || { echo "the launcher made a file beside a configured server"; exit 1; }
+rm "$WORK/home/.config/motrino/motrino.conf"
+launch
+[ "$(cat "$WORK/home/started")" = "$WORK/home/Motrino" ] || { echo "the launcher started: $(cat "$WORK/home/started")"; exit 1; }
+[ -f "$WORK/home/Motrino/garvik.dbfx" ] || { echo "the launcher made no database file"; exit 1; }
 echo "package $(basename "$deb") installs and runs"
