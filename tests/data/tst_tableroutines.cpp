@@ -333,12 +333,12 @@ private slots:
         QFETCH(QString, stamp);
         QLocale::setDefault(locale);
         db->exec("UPDATE Vozilo_Osnovno SET Korisnik = 'Ana', Vrijeme = '2026-12-12 17:26:16.000' WHERE ID = 1");
-        Workstation a("Ana");
+        Workstation a(*db, "Ana");
         QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 1));
         QCOMPARE(LastChangeText(a.dm.TVozilo_Osnovno), "Last change: Ana, " + stamp);
 
         // The conflict message shows the same text.
-        Workstation b("Branko");
+        Workstation b(*db, "Branko");
         QVERIFY(b.dm.TVozilo_Osnovno.locate("ID", 1));
         db->exec("UPDATE Vozilo_Osnovno SET Tip_Vozila = 'Corsa' WHERE ID = 1");
         b.dm.TVozilo_Osnovno.edit();
