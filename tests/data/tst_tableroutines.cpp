@@ -286,7 +286,8 @@ private slots:
         a.dm.TGume.setText("Proizvodac", "Sava");
         a.dm.TGume.post();
         QCOMPARE(db->scalar(ours + " AND state = 'idle' AND backend_xid IS NULL"), QString("1"));
-        QCOMPARE(db->scalar("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity s ON s.pid = l.pid WHERE s.application_name = 'motrino'"),
+        QCOMPARE(db->scalar("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity s ON s.pid = l.pid"
+                            " WHERE s.datname = current_database() AND s.application_name = 'motrino'"),
                  QString("0"));
 
         // The server ends the session, as a restart would.
