@@ -1,6 +1,7 @@
 // motrino-db: create, fill and check fleet database files.
 
 #include "BackupCommands.h"
+#include "CostsCommand.h"
 #include "DatabaseFile.h"
 #include "DemoFleet.h"
 #include "LegacyImport.h"
@@ -34,6 +35,8 @@ const char* Usage =
     "                 beside it as garvik-before-restore-YYYYMMDD-HHMMSS.dbfx\n"
     "  backups [FILE] list the backups in backups/ beside FILE: date, size, vehicles\n"
     "  import LEGACY [FILE]  a new database with the records of an office's Jet 4 file\n"
+    "  costs [FILE] [--from yyyy-MM-dd] [--to yyyy-MM-dd]\n"
+    "                 the costs of every vehicle as CSV on standard output\n"
     "  --help         show this text\n"
     "\n"
     "init and demo never overwrite an existing file.\n";
@@ -70,6 +73,8 @@ int main(int argc, char** argv)
     if (BackupCommands::handles(command))
         return BackupCommands::run(args);
     if (command == QLatin1String("import")) { QTextStream err(stderr); return LegacyImport::command(args.mid(1), out, err); }
+    if (command == QLatin1String("costs"))
+        return costsCommand(args.mid(1));
     if (args.size() > 2)
         return fail(QStringLiteral("too many arguments.\n\n") + QString::fromLatin1(Usage), 2);
     const QString file = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx");
