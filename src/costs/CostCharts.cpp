@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QFont>
 #include <QDateTimeAxis>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
@@ -52,6 +53,13 @@ QChart* kindBars(const QString& title, const QStringList& categories, std::initi
     chart->addSeries(series);
     auto* names = new QBarCategoryAxis;
     names->append(categories);
+    if (horizontal) {
+        // Ten names stacked one above the other: a smaller face keeps each one whole.
+        QFont small = names->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        names->setLabelsFont(small);
+        names->setTruncateLabels(false);
+    }
     QValueAxis* values = amountAxis(QStringLiteral("Cost"));
     chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);

@@ -33,6 +33,7 @@ QTableView* sortableTable(QWidget* parent, QSortFilterProxyModel*& sort, const Q
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     sort = new QSortFilterProxyModel(table);
     sort->setSortRole(CostTables::SortRole);
     sort->setSourceModel(new QStandardItemModel(sort));
@@ -120,12 +121,14 @@ FleetCostsWindow::FleetCostsWindow(TDM1& dm, QWidget* parent)
     TopChart = chartView(vehicles, QStringLiteral("TopChart"));
     vehicles->addWidget(VehicleTable);
     vehicles->addWidget(TopChart);
+    vehicles->setSizes({290, 300});
     Pages->addTab(vehicles, QStringLiteral("&Vehicles"));
     auto* sectors = new QSplitter(Qt::Vertical, Pages);
     SectorTable = sortableTable(sectors, m_sectorSort, QStringLiteral("SectorTable"));
     SectorChart = chartView(sectors, QStringLiteral("SectorChart"));
     sectors->addWidget(SectorTable);
     sectors->addWidget(SectorChart);
+    sectors->setSizes({200, 390});
     Pages->addTab(sectors, QStringLiteral("By &sector"));
     column->addWidget(Pages, 1);
 

@@ -64,11 +64,12 @@ VehicleCostsWindow::VehicleCostsWindow(TDM1& dm, QWidget* parent)
     YearTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     YearTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     YearTable->verticalHeader()->hide();
+    YearTable->verticalHeader()->setDefaultSectionSize(YearTable->fontMetrics().height() + 6);
+    YearTable->horizontalHeader()->setStretchLastSection(true);
     YearTable->setModel(new QStandardItemModel(YearTable));
     years->addWidget(YearChart);
     years->addWidget(YearTable);
-    years->setStretchFactor(0, 3);
-    years->setStretchFactor(1, 2);
+    years->setSizes({370, 210});
     Pages->addTab(years, QStringLiteral("By &year"));
     MonthChart = chartView(Pages);
     MonthChart->setObjectName(QStringLiteral("MonthChart"));
