@@ -8,10 +8,15 @@
 #include <QDir>
 #include <QFileDialog>
 
-QString CostsWindowParts::saveDialog(QWidget* parent, const QString& suggestedName)
+QString CostsWindowParts::saveDialog(QWidget* parent, const QString& suggestedPath)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), QDir::current().filePath(suggestedName),
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export CSV"), suggestedPath,
                                         QStringLiteral("CSV files (*.csv);;All files (*)"));
+}
+
+QString CostsWindowParts::suggestedPath(const QString& startDirectory, const QString& fileName)
+{
+    return QDir(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory).filePath(fileName);
 }
 
 void CostsWindowParts::writeCsv(const Ports& ports, const QString& path, const QByteArray& bytes)

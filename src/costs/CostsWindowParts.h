@@ -12,9 +12,14 @@ struct Ports;
 namespace CostsWindowParts {
 
 // Asks for the file to save to; empty when the user cancelled. The default is
-// the save dialog, starting in the working directory with the suggested name.
-using ChooseFile = std::function<QString(QWidget* parent, const QString& suggestedName)>;
-QString saveDialog(QWidget* parent, const QString& suggestedName);
+// the save dialog, showing the suggested file in its folder.
+using ChooseFile = std::function<QString(QWidget* parent, const QString& suggestedPath)>;
+QString saveDialog(QWidget* parent, const QString& suggestedPath);
+
+// Where an export is first offered: in the folder the program started in (the
+// database's folder, where a picture dialog cannot have moved it), or else in
+// the working directory.
+QString suggestedPath(const QString& startDirectory, const QString& fileName);
 
 // Writes the bytes, never through a link; a failure is told to the user.
 void writeCsv(const Ports& ports, const QString& path, const QByteArray& bytes);

@@ -205,7 +205,8 @@ void FleetCostsWindow::refresh()
 
 void FleetCostsWindow::ExportClick()
 {
-    const QString path = chooseFile(this, QStringLiteral("fleet-costs.csv"));
+    const QString path =
+        chooseFile(this, CostsWindowParts::suggestedPath(m_dm.StartDirectory, QStringLiteral("fleet-costs.csv")));
     if (path.isEmpty())
         return;
     CostsWindowParts::writeCsv(m_dm.ports(), path, CostsCsv::fleet(m_rows, QLocale(), CostsCsv::Numbers::Locale));

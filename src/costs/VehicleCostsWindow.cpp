@@ -130,8 +130,8 @@ void VehicleCostsWindow::showCurrentVehicle()
 
 void VehicleCostsWindow::ExportClick()
 {
-    const QString suggested = QStringLiteral("costs-%1.csv").arg(CostsWindowParts::fileNamePart(m_plates));
-    const QString path = chooseFile(this, suggested);
+    const QString name = QStringLiteral("costs-%1.csv").arg(CostsWindowParts::fileNamePart(m_plates));
+    const QString path = chooseFile(this, CostsWindowParts::suggestedPath(m_dm.StartDirectory, name));
     if (path.isEmpty())
         return;
     CostsWindowParts::writeCsv(m_dm.ports(), path, CostsCsv::vehicle(m_costs, QLocale()));

@@ -224,7 +224,7 @@ private slots:
             return chosen;
         };
         fleet.ExportClick();
-        QCOMPARE(suggested, QStringLiteral("fleet-costs.csv"));
+        QCOMPARE(suggested, QDir(m_db->dir()).filePath(QStringLiteral("fleet-costs.csv"))); // the working directory
         QFile written(chosen);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = written.readAll().split('\n');
@@ -242,8 +242,9 @@ private slots:
         chosen = QDir(m_db->dir()).filePath(QStringLiteral("costs.csv"));
         QVERIFY(QFile::link(target, chosen));
         vehicle.chooseFile = fleet.chooseFile;
+        m_dm->StartDirectory = QStringLiteral("/where/it/started"); // once set, the folder the program started in
         vehicle.ExportClick();
-        QCOMPARE(suggested, QStringLiteral("costs-ZG-100-A.csv"));
+        QCOMPARE(suggested, QStringLiteral("/where/it/started/costs-ZG-100-A.csv"));
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QCOMPARE(m_ports->messages.shown.first().title, QStringLiteral("Export CSV"));
         QVERIFY(m_ports->messages.shown.first().text.contains(QStringLiteral("is a link")));
