@@ -4,7 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QFont>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
 #include <QLineSeries>
@@ -74,6 +74,8 @@ QChart* kindBars(const QString& title, const QStringList& categories, std::initi
 
 } // namespace
 
+int CostCharts::monthNumber(const QDate& month) { return month.year() * 12 + month.month() - 1; }
+
 double CostCharts::chartValue(Money amount) { return double(amount.units()) / double(Money::Scale); }
 
 QString CostCharts::vehicleLabel(const FleetCostRow& row)
@@ -107,23 +109,35 @@ QChart* CostCharts::monthly(const VehicleCosts& costs, const QLocale& locale)
     cost->setName(QStringLiteral("Cost per 100 km"));
     auto* fuel = new QLineSeries;
     fuel->setName(QStringLiteral("Fuel per 100 km"));
+    int first = 0, last = 0;
+    bool any = false;
     for (const auto& [month, figures] : costs.months) {
-        const qreal x = qreal(QDateTime(month, QTime(0, 0)).toMSecsSinceEpoch());
-        if (const auto per100 = costPer100(figures.total(), figures.distance))
+        const int x = CostCharts::monthNumber(month);
+        const auto per100 = costPer100(figures.total(), figures.distance);
+        const auto litres = fuelPer100(figures.fuel, figures.distance);
+        if (per100)
             cost->append(x, chartValue(*per100));
-        if (const auto litres = fuelPer100(figures.fuel, figures.distance))
+        if (litres)
             fuel->append(x, *litres);
+        if (per100 || litres) {
+            first = any ? std::min(first, x) : x;
+            last = any ? std::max(last, x) : x;
+            any = true;
+        }
     }
     chart->addSeries(cost);
     chart->addSeries(fuel);
-    auto* months = new QDateTimeAxis;
-    months->setFormat(locale.dateFormat(QLocale::ShortFormat).contains(QStringLiteral("yyyy")) ? QStringLiteral("MM/yyyy")
-                                                                                              : QStringLiteral("MM/yy"));
+    // One label on each month (on every few months over a long span), at the month's point.
+    auto* months = new QCategoryAxis;
     months->setTitleText(QStringLiteral("Month"));
-    if (!costs.months.empty()) {
-        months->setRange(QDateTime(costs.months.begin()->first, QTime(0, 0)),
-                         QDateTime(costs.months.rbegin()->first, QTime(0, 0)));
-        months->setTickCount(int(std::clamp<size_t>(costs.months.size(), 2, 8)));
+    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const QString format = locale.dateFormat(QLocale::ShortFormat).contains(QStringLiteral("yyyy")) ? QStringLiteral("MM/yyyy")
+                                                                                                   : QStringLiteral("MM/yy");
+    if (any) {
+        const int step = std::max(1, (last - first) / 11 + 1);
+        for (int x = first; x <= last; x += step)
+            months->append(QDate(x / 12, x % 12 + 1, 1).toString(format), x);
+        months->setRange(first - 0.5, last + 0.5);
     }
     chart->addAxis(months, Qt::AlignBottom);
     QValueAxis* money = amountAxis(QStringLiteral("Cost per 100 km"));
@@ -144,7 +158,8 @@ QChart* CostCharts::monthly(const VehicleCosts& costs, const QLocale& locale)
             low = std::min(low, p.y());
             high = std::max(high, p.y());
         }
-        axis->setRange(low, high > low ? high : low + 1);
+        // A tenth more room above the highest point keeps a flat line off the frame.
+        axis->setRange(low, high > low ? high + (high - low) / 10 : low + 1);
         axis->applyNiceNumbers();
     };
     fit(money, cost);
@@ -175,11 +190,13 @@ QChart* CostCharts::topVehicles(const std::vector<FleetCostRow>& rows, int count
 
 QChart* CostCharts::sectors(const std::vector<SectorCostRow>& rows)
 {
+    // Bars run from the bottom up: the sectors are drawn last to first, so they read as in the table.
     QStringList categories;
-    for (const SectorCostRow& row : rows)
-        categories << (row.sector.isEmpty() ? QStringLiteral("(no sector)") : row.sector);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        categories << (row->sector.isEmpty() ? QStringLiteral("(no sector)") : row->sector);
+    const size_t n = rows.size();
     return kindBars<QHorizontalStackedBarSeries>(
         QStringLiteral("Costs by sector"), categories,
         {PeriodKinds[0], PeriodKinds[1], PeriodKinds[2], PeriodKinds[3], PeriodKinds[4]},
-        [&](CostKind kind, int i) { return rows[size_t(i)].period.amount(kind); }, true);
+        [&](CostKind kind, int i) { return rows[n - 1 - size_t(i)].period.amount(kind); }, true);
 }

@@ -25,5 +25,7 @@ QChart* sectors(const std::vector<SectorCostRow>& rows);
 // How a vehicle is named in a chart: its plates, or its brand and series when it has none.
 QString vehicleLabel(const FleetCostRow& row);
 double chartValue(Money amount);
+// Where a month stands on the monthly chart's axis: months counted from year 0, one apart.
+int monthNumber(const QDate& month);
 
 } // namespace CostCharts

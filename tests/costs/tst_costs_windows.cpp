@@ -110,7 +110,7 @@ private slots:
         for (QAbstractSeries* s : lines) {
             QStringList ys;
             for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
-                ys << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString(QStringLiteral("MM/yy")) + u'=' + QString::number(p.y());
+                ys << QDate(int(p.x()) / 12, int(p.x()) % 12 + 1, 1).toString(QStringLiteral("MM/yy")) + u'=' + QString::number(p.y());
             points << s->name() + QStringLiteral(": ") + ys.join(u' ');
         }
         QCOMPARE(points, (QStringList{QStringLiteral("Cost per 100 km: 01/24=29.06 12/24=9.02 01/25=510"),
@@ -165,7 +165,11 @@ private slots:
                  (QStringList{QStringLiteral("(no sector)"), QStringLiteral("Sales"), QStringLiteral("Service \"East\"; yard")}));
         QCOMPARE(column(window.SectorTable->model(), columnNamed(window.SectorTable->model(), QStringLiteral("Total"))),
                  (QStringList{QStringLiteral("0.00"), QStringLiteral("1,047.84"), QStringLiteral("1,009.99")}));
-        QCOMPARE(barsOf(window.SectorChart->chart()).size(), 4);
+        // Drawn from the bottom up, so that they read from the top in the table's order.
+        QCOMPARE(barsOf(window.SectorChart->chart()).mid(1),
+                 (QStringList{QStringLiteral("Service \"East\"; yard: 999.9900|0.0000|0.0000|0.0000|10.0000"),
+                              QStringLiteral("Sales: 200.5001|249.7500|450.0000|12.3456|135.2485"),
+                              QStringLiteral("(no sector): 0.0000|0.0000|0.0000|0.0000|0.0000")}));
     }
 
     void doubleClickOpensTheVehicle()

@@ -33,8 +33,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QDateEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -170,10 +170,11 @@ int main(int argc, char** argv)
             throw std::runtime_error("pdftoppm failed");
         save(QPixmap(pagePrefix + QStringLiteral(".png")), QStringLiteral("dossier"));
 
-        // The costs of last year, a whole one in the demo fleet whatever the day.
+        // The costs of the last twelve months: the demo fleet's records end today.
         CostsCommands& costs = windows.costsCommands();
-        costs.fleetWindow().Year->setValue(QDate::currentDate().year() - 1);
-        costs.fleetWindow().OneYear->setChecked(true);
+        costs.fleetWindow().From->setDate(QDate::currentDate().addYears(-1).addDays(1));
+        costs.fleetWindow().To->setDate(QDate::currentDate());
+        costs.fleetWindow().FromTo->setChecked(true);
         shootModal(QStringLiteral("fleet-costs"), [&] { costs.MFleetCostsClick(); });
         costs.fleetWindow().Pages->setCurrentIndex(1);
         shootModal(QStringLiteral("fleet-costs-sectors"), [&] { costs.MFleetCostsClick(); });
