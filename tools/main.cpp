@@ -1,6 +1,7 @@
 // motrino-db: create, fill and check fleet database files.
 
 #include "BackupCommands.h"
+#include "CostsCommand.h"
 #include "DatabaseCopy.h"
 #include "DatabaseFile.h"
 #include "DemoFleet.h"
@@ -36,6 +37,8 @@ const char* Usage =
     "                 beside it as garvik-before-restore-YYYYMMDD-HHMMSS.dbfx\n"
     "  backups [FILE] list the backups in backups/ beside FILE: date, size, vehicles\n"
     "  import LEGACY [FILE]  a new database with the records of an office's Jet 4 file\n"
+    "  costs [FILE] [--from yyyy-MM-dd] [--to yyyy-MM-dd]\n"
+    "                 the costs of every vehicle as CSV on standard output\n"
     "  copy SOURCE TARGET\n"
     "                 copy a whole database, keys kept, into a new file or an\n"
     "                 empty server database; all or nothing\n"
@@ -76,6 +79,8 @@ int main(int argc, char** argv)
     if (BackupCommands::handles(command))
         return BackupCommands::run(args);
     if (command == QLatin1String("import")) { QTextStream err(stderr); return LegacyImport::command(args.mid(1), out, err); }
+    if (command == QLatin1String("costs"))
+        return costsCommand(args.mid(1));
     if (command == QLatin1String("copy")) {
         if (args.size() != 3)
             return fail(QStringLiteral("copy needs a SOURCE and a TARGET.\n\n") + QString::fromLatin1(Usage), 2);

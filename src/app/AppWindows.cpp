@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 
+#include "CostsCommands.h"
 #include "TDM1.h"
 #include "TFGlavni.h"
 #include "TFLogIn.h"
@@ -23,6 +24,7 @@ AppWindows::AppWindows(TDM1& dm)
     m_vehicleCommands = new VehicleCommands(dm, m_main.get());
     m_searchCommands = std::make_unique<SearchCommands>(dm, m_main.get());
     m_dossierExport = std::make_unique<DossierExport>(dm);
+    m_costsCommands = new CostsCommands(dm, m_main.get());
     // Every press of "OK" in the login window sets the expiry interval to today.
     m_login->IntervalDatesHook = [this](const QDate& day) { m_searchCommands->setIntervalDates(day); };
     connectCommands();
@@ -50,6 +52,9 @@ void AppWindows::connectCommands()
         connect(a, &QAction::triggered, v, &VehicleCommands::DetaljnoClick);
     for (QAction* a : {m.MVoziloPrint, m.PVoziloPrint})
         connect(a, &QAction::triggered, this, [this] { m_dossierExport->IzvjestajClick(); });
+
+    connect(m.MVehicleCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MVehicleCostsClick);
+    connect(m.MFleetCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MFleetCostsClick);
 
     SearchCommands* s = m_searchCommands.get();
     const std::pair<QAction*, void (SearchCommands::*)()> searches[] = {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 
+class CostsCommands;
 class DossierExport;
 class HelpCommands;
 class SearchCommands;
@@ -28,6 +29,7 @@ public:
     HelpCommands& helpCommands() { return *m_helpCommands; }
     VehicleCommands& vehicleCommands() { return *m_vehicleCommands; }
     SearchCommands& searchCommands() { return *m_searchCommands; }
+    CostsCommands& costsCommands() { return *m_costsCommands; }
 
 private:
     void connectCommands();
@@ -40,4 +42,5 @@ private:
     VehicleCommands* m_vehicleCommands = nullptr; // owned by the main window
     std::unique_ptr<SearchCommands> m_searchCommands;
     std::unique_ptr<DossierExport> m_dossierExport;
+    CostsCommands* m_costsCommands = nullptr; // owned by the main window
 };

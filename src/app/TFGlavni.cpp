@@ -154,6 +154,10 @@ void TFGlavni::createMenus()
     MUpozRegistracija = item(warnings, QStringLiteral("MOT test expiration..."), QStringLiteral("MUpozRegistracija"));
     MUpozServis = item(warnings, QStringLiteral("Annual maintenance..."), QStringLiteral("MUpozServis"));
 
+    QMenu* costs = menuBar()->addMenu(QStringLiteral("&Costs"));
+    MVehicleCosts = item(costs, QStringLiteral("&Vehicle costs..."), QStringLiteral("MVehicleCosts"), QKeySequence(QStringLiteral("Ctrl+T")));
+    MFleetCosts = item(costs, QStringLiteral("&Fleet costs..."), QStringLiteral("MFleetCosts"), QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     EULA1 = item(help, QStringLiteral("Manual"), QStringLiteral("EULA1"));
     Oprogramu2 = item(help, QStringLiteral("About"), QStringLiteral("Oprogramu2"));
@@ -272,7 +276,8 @@ void TFGlavni::ApplyRights(const Dataset& account)
         {"VoziloNovo", {MVoziloNovo}},
         {"VoziloBrisi", {MVoziloBrisi, PVoziloBrisi}},
         {"VoziloOsnovno", {MVoziloOsnovne, PVoziloOsnovne}},
-        {"VoziloDetaljno", {MVoziloDetaljne, PVoziloDetaljne}},
+        // The cost views read the same records as the detail window.
+        {"VoziloDetaljno", {MVoziloDetaljne, PVoziloDetaljne, MVehicleCosts, MFleetCosts}},
         {"VoziloPrint", {MVoziloPrint, PVoziloPrint}},
         {"PretKorisnik", {MPretKorisnik}},
         {"PretOsiguranje", {MPretOsiguranje}},

@@ -48,6 +48,9 @@ public:
     QAction* MUpozAparat;
     QAction* MUpozRegistracija;
     QAction* MUpozServis;
+    // Menu "&Costs"
+    QAction* MVehicleCosts;
+    QAction* MFleetCosts;
     // Menu "Help"
     QAction* EULA1;
     QAction* Oprogramu2;

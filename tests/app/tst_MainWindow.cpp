@@ -52,6 +52,7 @@ void tst_MainWindow::windowAndMenus()
         QStringLiteral("&Vehicle: New...|Ctrl+N, Delete...|Ctrl+B, -, &Basic vehicle info...|Ctrl+O, &Detail vehicle info...|Ctrl+D, -, Export to PDF|Ctrl+P"),
         QStringLiteral("&Search: &Vehicle user...|, Insurance policy...|, &License plates...|, VIN...|, Contract...|"),
         QStringLiteral("&Warnings: &Insurance policy expiration...|, &Fire extinguisher expiration...|, MOT test expiration...|, Annual maintenance...|"),
+        QStringLiteral("&Costs: &Vehicle costs...|Ctrl+T, &Fleet costs...|Ctrl+Shift+T"),
         QStringLiteral("Help: Manual|, About|"),
     }));
     QStringList popup;

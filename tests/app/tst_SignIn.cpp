@@ -154,7 +154,7 @@ void tst_SignIn::everyRightOff()
                                       m.PVoziloOsnovne, m.MVoziloDetaljne, m.PVoziloDetaljne, m.MVoziloPrint,
                                       m.PVoziloPrint, m.MPretKorisnik, m.MPretOsiguranje, m.MPretRegistracija,
                                       m.MPretSasija, m.MPretUgovor, m.MUpozOsiguranje, m.MUpozAparat,
-                                      m.MUpozRegistracija, m.MUpozServis};
+                                      m.MUpozRegistracija, m.MUpozServis, m.MVehicleCosts, m.MFleetCosts};
     for (QAction* action : governed)
         QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
     QVERIFY(!m.GNovi->isEnabled());

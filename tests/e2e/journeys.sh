@@ -513,6 +513,49 @@ journey_database_removed() {
     echo "\"Cannot access database!\" shown and the program ended without creating a file"
 }
 
+journey_costs() {
+    local db
+    db=$(new_database costs)
+    start_signed_in "$db" 1 "Administrator" ""
+    local pid=$APP_PID main=$MAIN
+
+    # Costs -> Fleet costs..., then its CSV through the save dialog, which starts in the working directory.
+    key alt+c
+    key f
+    local fleet
+    fleet=$(wait_windows "$pid" "^Fleet costs$" 1 15) || fail "the fleet costs window did not open from the menu"
+    screenshot fleet-costs >/dev/null
+    focus "$fleet"
+    key alt+e
+    local dialog
+    dialog=$(wait_windows "$pid" "^Export CSV$" 1 10) || fail "no save dialog"
+    focus "$dialog"
+    key Return
+    window_gone "$pid" "^Export CSV$" || fail "the save dialog stayed open"
+    local csv="$db/fleet-costs.csv"
+    for _ in $(seq 50); do [ -s "$csv" ] && break; sleep 0.1; done
+    [ -s "$csv" ] || fail "no fleet-costs.csv in the working directory"
+    head -1 "$csv" | tr -d '\r' | grep -qx 'ID,License plates,Brand name,Series,Model,Sector,Maintenance,Repairs,MOT test and insurance,Other expenses,Fuel,Total,Distance,Cost per 100 km,Leasing (undated),Fuel (undated)' \
+        || fail "unexpected header: $(head -1 "$csv")"
+    [ "$(($(wc -l <"$csv") - 1))" = "$(sql "$db" 'SELECT count(*) FROM Vozilo_Osnovno')" ] || fail "the export does not hold one row per vehicle"
+    focus "$fleet"
+    key Escape
+    window_gone "$pid" "^Fleet costs$" || fail "the fleet costs window did not close"
+
+    # Costs -> Vehicle costs... for the vehicle selected in the list.
+    focus "$main"
+    key alt+c
+    key v
+    local vehicle
+    vehicle=$(wait_windows "$pid" "^Vehicle costs$" 1 15) || fail "the vehicle costs window did not open from the menu"
+    screenshot vehicle-costs >/dev/null
+    focus "$vehicle"
+    key Escape
+    window_gone "$pid" "^Vehicle costs$" || fail "the vehicle costs window did not close"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
+    echo "both cost windows opened from the menu; the fleet costs CSV holds $(($(wc -l <"$csv") - 1)) vehicles"
+}
+
 start_x
 case "$JOURNEY" in
 signin) journey_signin ;;
@@ -522,5 +565,6 @@ pdf-export) journey_pdf_export ;;
 two-workstations) journey_two_workstations ;;
 two-workstations-server) journey_two_workstations_server ;;
 database-removed) journey_database_removed ;;
+costs) journey_costs ;;
 *) fail "unknown journey $JOURNEY" ;;
 esac

@@ -8,7 +8,9 @@
 
 #include "AccountRules.h"
 #include "AppWindows.h"
+#include "CostsCommands.h"
 #include "DossierExport.h"
+#include "FleetCostsWindow.h"
 #include "MotrinoApplication.h"
 #include "SearchCommands.h"
 #include "TDM1.h"
@@ -21,6 +23,7 @@
 #include "TFDetaljno.h"
 #include "TFInfo.h"
 #include "VehicleCommands.h"
+#include "VehicleCostsWindow.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -30,6 +33,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -163,6 +169,18 @@ int main(int argc, char** argv)
             != 0)
             throw std::runtime_error("pdftoppm failed");
         save(QPixmap(pagePrefix + QStringLiteral(".png")), QStringLiteral("dossier"));
+
+        // The costs of the last twelve months: the demo fleet's records end today.
+        CostsCommands& costs = windows.costsCommands();
+        costs.fleetWindow().From->setDate(QDate::currentDate().addYears(-1).addDays(1));
+        costs.fleetWindow().To->setDate(QDate::currentDate());
+        costs.fleetWindow().FromTo->setChecked(true);
+        shootModal(QStringLiteral("fleet-costs"), [&] { costs.MFleetCostsClick(); });
+        costs.fleetWindow().Pages->setCurrentIndex(1);
+        shootModal(QStringLiteral("fleet-costs-sectors"), [&] { costs.MFleetCostsClick(); });
+        shootModal(QStringLiteral("vehicle-costs"), [&] { costs.MVehicleCostsClick(); });
+        costs.vehicleWindow().Pages->setCurrentIndex(1);
+        shootModal(QStringLiteral("vehicle-costs-months"), [&] { costs.MVehicleCostsClick(); });
 
         UserCommands& users = windows.userCommands();
         shootModal(QStringLiteral("password"), [&] { users.MVozniAdminClick(); });
