@@ -114,7 +114,7 @@ void deleteRow(QByteArray& file, const JetTable& t, int page, int slot)
 // Moves the row of (toPage, toSlot) into the place of (fromPage, fromSlot) as the database does
 // when a row outgrows its page: the old slot keeps only a pointer, the new place is hidden from scans.
 // The row that stood at the old slot is gone; the table counts one row less.
-void moveRow(QByteArray& file, const JetTable& t, int fromPage, int fromSlot, int toPage, int toSlot)
+void moveRow(QByteArray& file, const JetTable& t, int fromPage, int fromSlot, int toPage, int toSlot, bool hideNewPlace)
 {
     const int start = fromPage * PageSize + (le16(file, slotOffset(fromPage, fromSlot)) & 0x1fff);
     file[start] = char(toSlot);
@@ -122,7 +122,8 @@ void moveRow(QByteArray& file, const JetTable& t, int fromPage, int fromSlot, in
     file[start + 2] = char((toPage >> 8) & 0xff);
     file[start + 3] = char((toPage >> 16) & 0xff);
     put16(file, slotOffset(fromPage, fromSlot), le16(file, slotOffset(fromPage, fromSlot)) | 0x4000);
-    put16(file, slotOffset(toPage, toSlot), le16(file, slotOffset(toPage, toSlot)) | 0x8000);
+    if (hideNewPlace)
+        put16(file, slotOffset(toPage, toSlot), le16(file, slotOffset(toPage, toSlot)) | 0x8000);
     put32(file, t.definition * PageSize + 16, le32(file, t.definition * PageSize + 16) - 1);
 }
 
@@ -238,6 +239,7 @@ private slots:
     void refusesFilesItCannotRead_data();
     void refusesFilesItCannotRead();
     void refusesAnExistingTarget();
+    void skipsDeletedRowsAndFollowsMovedRows_data();
     void skipsDeletedRowsAndFollowsMovedRows();
     void refusesRowsOfNoVehicle_data();
     void refusesRowsOfNoVehicle();
@@ -376,8 +378,16 @@ void TestLegacyImport::refusesAnExistingTarget()
     QCOMPARE(runCommand({}, &out, &err), 2);
 }
 
+void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows_data()
+{
+    QTest::addColumn<bool>("hideNewPlace");
+    QTest::newRow("new place marked deleted, as the database writes it") << true;
+    QTest::newRow("new place left unmarked") << false;
+}
+
 void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows()
 {
+    QFETCH(bool, hideNewPlace);
     QByteArray file = fixtureBytes();
     const JetTable gume = jetTable(file, QStringLiteral("Montaza_KM"));
     QCOMPARE(gume.dataPages.size(), 4);
@@ -388,7 +398,7 @@ void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows()
     const qint64 replaced = rows[0][QStringLiteral("ID")].toInteger(); // page 1, slot 0: its row moved away
     const qint64 moved = rows[firstPageSlots][QStringLiteral("ID")].toInteger(); // page 2, slot 0: now lives behind the pointer
     deleteRow(file, gume, gume.dataPages[0], 1);
-    moveRow(file, gume, gume.dataPages[0], 0, gume.dataPages[1], 0);
+    moveRow(file, gume, gume.dataPages[0], 0, gume.dataPages[1], 0, hideNewPlace);
 
     QTemporaryDir dir;
     const QString legacy = dir.filePath(QStringLiteral("old.dbfx"));

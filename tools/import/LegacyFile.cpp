@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 
 // The library's header needs glib's declarations first.
 #include <glib.h>
@@ -254,7 +256,8 @@ public:
                     std::memcpy(m_mdb->pg_buf, page, PageSize);
                     m_mdb->cur_pg = guint32(pageNumber);
                 }
-                rows.push_back(readSlot(pageNumber, slot, 0));
+                if (auto row = readSlot(pageNumber, slot, 0))
+                    rows.push_back(std::move(*row));
             }
         }
         return rows;
@@ -281,7 +284,8 @@ private:
         return {start, end};
     }
 
-    LegacyRow readSlot(int pageNumber, int slot, int hops)
+    // The row that the slot holds or points to; nothing when that row was read already.
+    std::optional<LegacyRow> readSlot(int pageNumber, int slot, int hops)
     {
         const quint16 flags = le16(m_mdb->pg_buf + RowOffsets + 2 * slot);
         const auto [start, end] = slotBounds(pageNumber, slot);
@@ -297,6 +301,10 @@ private:
                 damaged(pageNumber, slot, QStringLiteral("a moved row's new page %1 cannot be read").arg(targetPage));
             return readSlot(targetPage, targetSlot, hops + 1);
         }
+        // The new place of a moved row is marked deleted, so the scan reaches it only through
+        // its pointer; should a file leave it unmarked, it is still read once.
+        if (!m_read.insert((quint64(pageNumber) << 8) | quint64(slot)).second)
+            return std::nullopt;
         const int cols = mdb_crack_row(m_t, start, size_t(end - start), m_fields.data());
         if (cols < 0)
             damaged(pageNumber, slot, QStringLiteral("the row's columns cannot be found"));
@@ -453,6 +461,7 @@ private:
     std::vector<int> m_columns;
     std::vector<int> m_types;
     std::vector<MdbField> m_fields;
+    std::unordered_set<quint64> m_read; // page and slot of every row read
 };
 
 } // namespace
