@@ -344,6 +344,11 @@ void TestLegacyImport::refusesFilesItCannotRead_data()
     // An interrupted copy that still lists its tables, cut at a page boundary.
     QTest::newRow("cut off at a page boundary") << fixture.left((fixture.size() / PageSize - 30) * PageSize) << QStringLiteral("cut off");
     QTest::newRow("only the first pages") << fixture.left(4 * PageSize) << QStringLiteral("cut off");
+    // One byte of the page map of the tyre table (page 28 of the fixture) changed: the library
+    // then walks on past the end of the file, which must end in a message, not an endless read.
+    QByteArray brokenMap = fixture;
+    brokenMap[28 * PageSize + 0xfdd] = char(0x50);
+    QTest::newRow("a damaged page map") << brokenMap << QStringLiteral("damaged");
     QByteArray renamed = fixture;
     const QByteArray field = QByteArray("I\0D\0V\0o\0z\0i\0l\0o\0", 16);
     renamed.replace(renamed.indexOf(field), field.size(), QByteArray("I\0D\0V\0o\0z\0i\0l\0a\0", 16));

@@ -126,6 +126,7 @@ LegacyFile::LegacyFile(const QString& path) : m_path(path)
         throw ImportError(QStringLiteral("%1 is cut off: its size (%2 bytes) is not a whole number of %3-byte pages. "
                                          "Copy the file again from the share.")
                               .arg(path).arg(file.size()).arg(PageSize));
+    m_pages = file.size() / PageSize;
     file.close();
 
     m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
@@ -229,8 +230,8 @@ namespace {
 // Reads one table's rows; the library splits a row into its columns, the bytes are decoded here.
 class TableReader {
 public:
-    TableReader(MdbHandle* mdb, MdbTableDef* t, const TableDef& table, std::vector<int> columns)
-        : m_mdb(mdb), m_t(t), m_table(table), m_columns(std::move(columns)), m_fields(t->num_cols)
+    TableReader(MdbHandle* mdb, qint64 pages, MdbTableDef* t, const TableDef& table, std::vector<int> columns)
+        : m_mdb(mdb), m_pages(pages), m_t(t), m_table(table), m_columns(std::move(columns)), m_fields(t->num_cols)
     {
         for (int c : m_columns)
             m_types.push_back(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c))->col_type);
@@ -239,12 +240,19 @@ public:
     std::vector<LegacyRow> readAll()
     {
         std::vector<LegacyRow> rows;
+        std::unordered_set<int> pagesSeen;
         mdb_rewind_table(m_t);
         unsigned char page[PageSize];
         for (;;) {
             const int pageNumber = mdb_read_next_dpg(m_t);
             if (pageNumber <= 0)
                 break;
+            // The library may walk on past the last page when its page map is damaged:
+            // the file ends there (the row count tells whether rows are missing).
+            if (pageNumber >= m_pages)
+                break;
+            if (!pagesSeen.insert(pageNumber).second)
+                damaged(pageNumber, 0, QStringLiteral("the table's list of pages runs in a circle"));
             std::memcpy(page, m_mdb->pg_buf, PageSize);
             const int slotCount = le16(page + RowCountOffset);
             for (int slot = 0; slot < slotCount && RowOffsets + 2 * slot + 2 <= PageSize; ++slot) {
@@ -413,11 +421,14 @@ private:
         if (head & InlineValue) {
             bytes = QByteArray(reinterpret_cast<const char*>(p + LongValueHeader), size - LongValueHeader);
         } else {
+            if (length > m_pages * PageSize)
+                damaged(pageNumber, slot, QStringLiteral("field %1 claims more bytes than the file holds").arg(name));
             quint32 where = le32(p + 4);
             const bool single = head & SinglePageValue;
-            // Each page of a long value is visited once at most: a loop means damage.
-            for (int pages = 0; where != 0; ++pages) {
-                if (pages > length / 8 + 2)
+            std::unordered_set<quint32> visited;
+            while (where != 0) {
+                // Each part of a long value is visited once at most: a loop, or more bytes than it claims, means damage.
+                if (!visited.insert(where).second || bytes.size() > length + PageSize)
                     damaged(pageNumber, slot, QStringLiteral("the bytes of field %1 run in a circle").arg(name));
                 const QByteArray part = longValuePart(where, pageNumber, slot, name);
                 if (single) {
@@ -456,6 +467,7 @@ private:
     }
 
     MdbHandle* m_mdb;
+    qint64 m_pages; // pages in the file
     MdbTableDef* m_t;
     const TableDef& m_table;
     std::vector<int> m_columns;
@@ -477,7 +489,7 @@ LegacyFile::Table LegacyFile::read(const TableDef& table)
             throw ImportError(QStringLiteral("Table %1 misses a field.").arg(table.name));
     Table result;
     result.declaredRows = t->num_rows;
-    TableReader reader(handle(m_mdb), t, table, columns);
+    TableReader reader(handle(m_mdb), m_pages, t, table, columns);
     result.rows = reader.readAll();
     return result;
 }
