@@ -114,7 +114,7 @@ void deleteRow(QByteArray& file, const JetTable& t, int page, int slot)
 // Moves the row of (toPage, toSlot) into the place of (fromPage, fromSlot) as the database does
 // when a row outgrows its page: the old slot keeps only a pointer, the new place is hidden from scans.
 // The row that stood at the old slot is gone; the table counts one row less.
-void moveRow(QByteArray& file, const JetTable& t, int fromPage, int fromSlot, int toPage, int toSlot)
+void moveRow(QByteArray& file, const JetTable& t, int fromPage, int fromSlot, int toPage, int toSlot, bool hideNewPlace)
 {
     const int start = fromPage * PageSize + (le16(file, slotOffset(fromPage, fromSlot)) & 0x1fff);
     file[start] = char(toSlot);
@@ -122,7 +122,8 @@ void moveRow(QByteArray& file, const JetTable& t, int fromPage, int fromSlot, in
     file[start + 2] = char((toPage >> 8) & 0xff);
     file[start + 3] = char((toPage >> 16) & 0xff);
     put16(file, slotOffset(fromPage, fromSlot), le16(file, slotOffset(fromPage, fromSlot)) | 0x4000);
-    put16(file, slotOffset(toPage, toSlot), le16(file, slotOffset(toPage, toSlot)) | 0x8000);
+    if (hideNewPlace)
+        put16(file, slotOffset(toPage, toSlot), le16(file, slotOffset(toPage, toSlot)) | 0x8000);
     put32(file, t.definition * PageSize + 16, le32(file, t.definition * PageSize + 16) - 1);
 }
 
@@ -238,6 +239,7 @@ private slots:
     void refusesFilesItCannotRead_data();
     void refusesFilesItCannotRead();
     void refusesAnExistingTarget();
+    void skipsDeletedRowsAndFollowsMovedRows_data();
     void skipsDeletedRowsAndFollowsMovedRows();
     void refusesRowsOfNoVehicle_data();
     void refusesRowsOfNoVehicle();
@@ -342,6 +344,11 @@ void TestLegacyImport::refusesFilesItCannotRead_data()
     // An interrupted copy that still lists its tables, cut at a page boundary.
     QTest::newRow("cut off at a page boundary") << fixture.left((fixture.size() / PageSize - 30) * PageSize) << QStringLiteral("cut off");
     QTest::newRow("only the first pages") << fixture.left(4 * PageSize) << QStringLiteral("cut off");
+    // One byte of the page map of the tyre table (page 28 of the fixture) changed: the library
+    // then walks on past the end of the file, which must end in a message, not an endless read.
+    QByteArray brokenMap = fixture;
+    brokenMap[28 * PageSize + 0xfdd] = char(0x50);
+    QTest::newRow("a damaged page map") << brokenMap << QStringLiteral("damaged");
     QByteArray renamed = fixture;
     const QByteArray field = QByteArray("I\0D\0V\0o\0z\0i\0l\0o\0", 16);
     renamed.replace(renamed.indexOf(field), field.size(), QByteArray("I\0D\0V\0o\0z\0i\0l\0a\0", 16));
@@ -376,8 +383,16 @@ void TestLegacyImport::refusesAnExistingTarget()
     QCOMPARE(runCommand({}, &out, &err), 2);
 }
 
+void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows_data()
+{
+    QTest::addColumn<bool>("hideNewPlace");
+    QTest::newRow("new place marked deleted, as the database writes it") << true;
+    QTest::newRow("new place left unmarked") << false;
+}
+
 void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows()
 {
+    QFETCH(bool, hideNewPlace);
     QByteArray file = fixtureBytes();
     const JetTable gume = jetTable(file, QStringLiteral("Montaza_KM"));
     QCOMPARE(gume.dataPages.size(), 4);
@@ -388,7 +403,7 @@ void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows()
     const qint64 replaced = rows[0][QStringLiteral("ID")].toInteger(); // page 1, slot 0: its row moved away
     const qint64 moved = rows[firstPageSlots][QStringLiteral("ID")].toInteger(); // page 2, slot 0: now lives behind the pointer
     deleteRow(file, gume, gume.dataPages[0], 1);
-    moveRow(file, gume, gume.dataPages[0], 0, gume.dataPages[1], 0);
+    moveRow(file, gume, gume.dataPages[0], 0, gume.dataPages[1], 0, hideNewPlace);
 
     QTemporaryDir dir;
     const QString legacy = dir.filePath(QStringLiteral("old.dbfx"));

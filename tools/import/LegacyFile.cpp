@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 
 // The library's header needs glib's declarations first.
 #include <glib.h>
@@ -124,6 +126,7 @@ LegacyFile::LegacyFile(const QString& path) : m_path(path)
         throw ImportError(QStringLiteral("%1 is cut off: its size (%2 bytes) is not a whole number of %3-byte pages. "
                                          "Copy the file again from the share.")
                               .arg(path).arg(file.size()).arg(PageSize));
+    m_pages = file.size() / PageSize;
     file.close();
 
     m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
@@ -227,8 +230,8 @@ namespace {
 // Reads one table's rows; the library splits a row into its columns, the bytes are decoded here.
 class TableReader {
 public:
-    TableReader(MdbHandle* mdb, MdbTableDef* t, const TableDef& table, std::vector<int> columns)
-        : m_mdb(mdb), m_t(t), m_table(table), m_columns(std::move(columns)), m_fields(t->num_cols)
+    TableReader(MdbHandle* mdb, qint64 pages, MdbTableDef* t, const TableDef& table, std::vector<int> columns)
+        : m_mdb(mdb), m_pages(pages), m_t(t), m_table(table), m_columns(std::move(columns)), m_fields(t->num_cols)
     {
         for (int c : m_columns)
             m_types.push_back(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c))->col_type);
@@ -237,12 +240,19 @@ public:
     std::vector<LegacyRow> readAll()
     {
         std::vector<LegacyRow> rows;
+        std::unordered_set<int> pagesSeen;
         mdb_rewind_table(m_t);
         unsigned char page[PageSize];
         for (;;) {
             const int pageNumber = mdb_read_next_dpg(m_t);
             if (pageNumber <= 0)
                 break;
+            // The library may walk on past the last page when its page map is damaged:
+            // the file ends there (the row count tells whether rows are missing).
+            if (pageNumber >= m_pages)
+                break;
+            if (!pagesSeen.insert(pageNumber).second)
+                damaged(pageNumber, 0, QStringLiteral("the table's list of pages runs in a circle"));
             std::memcpy(page, m_mdb->pg_buf, PageSize);
             const int slotCount = le16(page + RowCountOffset);
             for (int slot = 0; slot < slotCount && RowOffsets + 2 * slot + 2 <= PageSize; ++slot) {
@@ -254,7 +264,8 @@ public:
                     std::memcpy(m_mdb->pg_buf, page, PageSize);
                     m_mdb->cur_pg = guint32(pageNumber);
                 }
-                rows.push_back(readSlot(pageNumber, slot, 0));
+                if (auto row = readSlot(pageNumber, slot, 0))
+                    rows.push_back(std::move(*row));
             }
         }
         return rows;
@@ -281,7 +292,8 @@ private:
         return {start, end};
     }
 
-    LegacyRow readSlot(int pageNumber, int slot, int hops)
+    // The row that the slot holds or points to; nothing when that row was read already.
+    std::optional<LegacyRow> readSlot(int pageNumber, int slot, int hops)
     {
         const quint16 flags = le16(m_mdb->pg_buf + RowOffsets + 2 * slot);
         const auto [start, end] = slotBounds(pageNumber, slot);
@@ -297,6 +309,10 @@ private:
                 damaged(pageNumber, slot, QStringLiteral("a moved row's new page %1 cannot be read").arg(targetPage));
             return readSlot(targetPage, targetSlot, hops + 1);
         }
+        // The new place of a moved row is marked deleted, so the scan reaches it only through
+        // its pointer; should a file leave it unmarked, it is still read once.
+        if (!m_read.insert((quint64(pageNumber) << 8) | quint64(slot)).second)
+            return std::nullopt;
         const int cols = mdb_crack_row(m_t, start, size_t(end - start), m_fields.data());
         if (cols < 0)
             damaged(pageNumber, slot, QStringLiteral("the row's columns cannot be found"));
@@ -405,11 +421,14 @@ private:
         if (head & InlineValue) {
             bytes = QByteArray(reinterpret_cast<const char*>(p + LongValueHeader), size - LongValueHeader);
         } else {
+            if (length > m_pages * PageSize)
+                damaged(pageNumber, slot, QStringLiteral("field %1 claims more bytes than the file holds").arg(name));
             quint32 where = le32(p + 4);
             const bool single = head & SinglePageValue;
-            // Each page of a long value is visited once at most: a loop means damage.
-            for (int pages = 0; where != 0; ++pages) {
-                if (pages > length / 8 + 2)
+            std::unordered_set<quint32> visited;
+            while (where != 0) {
+                // Each part of a long value is visited once at most: a loop, or more bytes than it claims, means damage.
+                if (!visited.insert(where).second || bytes.size() > length + PageSize)
                     damaged(pageNumber, slot, QStringLiteral("the bytes of field %1 run in a circle").arg(name));
                 const QByteArray part = longValuePart(where, pageNumber, slot, name);
                 if (single) {
@@ -448,11 +467,13 @@ private:
     }
 
     MdbHandle* m_mdb;
+    qint64 m_pages; // pages in the file
     MdbTableDef* m_t;
     const TableDef& m_table;
     std::vector<int> m_columns;
     std::vector<int> m_types;
     std::vector<MdbField> m_fields;
+    std::unordered_set<quint64> m_read; // page and slot of every row read
 };
 
 } // namespace
@@ -468,7 +489,7 @@ LegacyFile::Table LegacyFile::read(const TableDef& table)
             throw ImportError(QStringLiteral("Table %1 misses a field.").arg(table.name));
     Table result;
     result.declaredRows = t->num_rows;
-    TableReader reader(handle(m_mdb), t, table, columns);
+    TableReader reader(handle(m_mdb), m_pages, t, table, columns);
     result.rows = reader.readAll();
     return result;
 }

@@ -55,5 +55,6 @@ private:
 
     QString m_path;
     void* m_mdb = nullptr; // MdbHandle
+    qint64 m_pages = 0;
     mutable std::map<QString, void*> m_definitions; // MdbTableDef by lower-case name
 };
