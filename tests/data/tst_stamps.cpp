@@ -88,7 +88,7 @@ private slots:
         m_dm->TOsigPreg.setValue("Osiguranje", "455.25");
         m_dm->TOsigPreg.post();
         m_dm->TOsigPreg.append();
-        m_dm->TOsigPreg.setDateTime("Datum", QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        m_dm->TOsigPreg.setDateTime("Datum", DateTime::fromDate(QDate(2030, 1, 1)));
         m_dm->TOsigPreg.post();
         QCOMPARE(m_db->scalar("SELECT group_concat(Ukupno, ' ') FROM (SELECT Ukupno FROM OsigPreg ORDER BY ID)"), QString("5757500 0"));
     }
