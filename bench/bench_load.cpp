@@ -1,5 +1,6 @@
 // Loading the ten tables through the program's own routines, against a plain
-// SQLite scan of the same rows, measured side by side in one run.
+// SQLite scan of the same rows, measured side by side in one run; and the
+// resident memory after the load against the size of the file.
 
 #include "BenchFleet.h"
 #include "DateTimes.h"
@@ -8,6 +9,8 @@
 
 #include "../tests/support/TestPorts.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <sqlite3.h>
@@ -41,6 +44,18 @@ qint64 plainScan(const QString& path)
     return touched;
 }
 
+// The process's resident memory in bytes, from the kernel's own account.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,12 +72,19 @@ int main(int argc, char** argv)
 
     TestPorts ports;
     TDM1 dm(ports.ports());
+    const qint64 residentBefore = residentBytes();
     const double ours = bestOfMs(3, [&] { dm.openAllTables(); });
+    const qint64 residentAfter = residentBytes();
+    const qint64 fileBytes = QFileInfo(fleet.path()).size();
     qint64 sink = 0;
     const double raw = bestOfMs(3, [&] { sink += plainScan(fleet.path()); });
     out << QString::asprintf("load all ten tables (OpenTable): %9.1f ms\n", ours);
     out << QString::asprintf("plain SQLite scan of the same:   %9.1f ms\n", raw);
     out << QString::asprintf("ratio ours / plain:              %9.2f\n", ours / raw);
+    constexpr double MB = 1024.0 * 1024.0;
+    out << QString::asprintf("database file:                   %9.1f MB\n", fileBytes / MB);
+    out << QString::asprintf("resident memory after the load:  %9.1f MB (%.1f MB before it)\n", residentAfter / MB, residentBefore / MB);
+    out << QString::asprintf("ratio resident / file:           %9.2f\n", double(residentAfter) / double(fileBytes));
     out << "(rows in memory: " << dm.TGume.table().name << " " << (sink > 0 ? "loaded" : "empty") << ")\n";
     return 0;
 }

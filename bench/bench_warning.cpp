@@ -17,14 +17,14 @@
 namespace {
 
 // Reads what the warning reads, vehicle by vehicle, and writes nothing.
-qint64 directScan(TDM1& dm, const QDateTime& first, const QDateTime& last)
+qint64 directScan(TDM1& dm, const DateTime& first, const DateTime& last)
 {
     qint64 listed = 0;
     Dataset& vehicles = dm.TVozilo_Osnovno;
     const ControlsBatch quiet(dm);
     for (vehicles.first(); !vehicles.eof(); vehicles.next()) {
         dm.TOsigPreg.last();
-        const QDateTime tested = dm.TOsigPreg.dateTime(QStringLiteral("Datum")).addDays(365);
+        const DateTime tested = dm.TOsigPreg.dateTime(QStringLiteral("Datum")).addDays(365);
         if (tested >= first && tested <= last)
             listed += vehicles.text(QStringLiteral("Marka_Vozila")).size() + vehicles.text(QStringLiteral("Tip_Vozila")).size()
                 + vehicles.text(QStringLiteral("Registracija")).size();
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     const double warning = bestOfMs(5, [&] { runExpiryWarning(dm, WarningKind::MotTest, from, to); });
     const int announcements = int(repaints.count()) / 5;
     qint64 sink = 0;
-    const double direct = bestOfMs(5, [&] { sink += directScan(dm, QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))); });
+    const double direct = bestOfMs(5, [&] { sink += directScan(dm, DateTime::fromDate(from), DateTime::fromDate(to)); });
     const double maintenance = bestOfMs(5, [&] { runMaintenanceWarning(dm, QStringLiteral("1000")); });
 
     out << QString::asprintf("MOT test warning (scan + temp.txt):    %8.1f ms\n", warning);

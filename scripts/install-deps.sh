@@ -10,7 +10,7 @@ PACKAGES=(
     mdbtools-dev
     fonts-liberation fontconfig
     poppler-utils qpdf
-    xvfb xdotool x11-utils imagemagick xclip bc openbox python3
+    xvfb xdotool x11-utils imagemagick xclip bc openbox python3 tzdata
     dpkg-dev file
 )
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DatabaseFile.h"
+#include "DateTime.h"
 #include "PasswordDigest.h"
 #include "Schema.h"
 
@@ -61,7 +62,7 @@ void set(QVector<QVariant>& row, const TableDef& table, const char* field, const
     row[table.fieldIndex(QString::fromLatin1(field))] = value;
 }
 
-QDateTime at(const QDate& day, int hour = 0, int minute = 0) { return QDateTime(day, QTime(hour, minute)); }
+QVariant at(const QDate& day, int hour = 0, int minute = 0) { return DateTime::fromDate(day, QTime(hour, minute)).toVariant(); }
 
 } // namespace
 
@@ -124,7 +125,7 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
 {
     QRandomGenerator rng(options.seed);
     const QDate today = options.today;
-    const QDateTime stampTime = at(today.addDays(-1), 16, 45);
+    const QVariant stampTime = at(today.addDays(-1), 16, 45);
 
     const TableDef& vozilo = Schema::table(QStringLiteral("Vozilo_Osnovno"));
     std::vector<QVector<QVariant>> vehicles;

@@ -79,12 +79,10 @@ QVariant normalise(const QVariant& value, const FieldDef& field)
         return units;
     }
     case FieldType::DateTime: {
-        if (value.typeId() == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
-        QDateTime dt = isText ? DateTimes::fromStorage(value.toString()) : value.toDateTime();
-        if (!dt.isValid())
+        const DateTime dt = DateTime::fromVariant(value);
+        if (dt.isNull())
             badValue(value, field, "date");
-        return dt;
+        return QVariant::fromValue(dt);
     }
     case FieldType::Boolean:
         return value.toBool();
@@ -156,6 +154,8 @@ void Dataset::loadRows(std::vector<QVector<QVariant>> rows)
     m_bufferModified = false;
     m_rows.reserve(rows.size());
     for (auto& values : rows) {
+        for (int i = 0; i < values.size() && i < m_table.fields.size(); ++i)
+            values[i] = normalise(values[i], m_table.fields[i]);
         auto row = std::make_unique<DatasetRow>();
         row->original = values;
         row->values = std::move(values);
@@ -178,13 +178,10 @@ int Dataset::compareValues(int field, const QVariant& a, const QVariant& b) cons
     if (!a.isValid() || !b.isValid())
         return int(a.isValid()) - int(b.isValid()); // empty values sort first
     switch (m_table.fields.at(field).type) {
-    case FieldType::Text: {
-        // Letter case does not order rows, but two texts are equal only when they
-        // are the same: a detail of "Administrator" must not show the rows of "administrator".
-        const QString x = a.toString(), y = b.toString();
-        const int c = textCollator().compare(x, y);
-        return c != 0 ? c : QString::compare(x, y, Qt::CaseSensitive);
-    }
+    case FieldType::Text:
+        // Letter case does not order rows: "Ford Focus" comes before "FORD Ka".
+        // Where the case alone tells rows apart, lessThan decides after the last field.
+        return textCollator().compare(a.toString(), b.toString());
     case FieldType::Integer:
     case FieldType::AutoInc:
     case FieldType::Boolean: {
@@ -200,7 +197,7 @@ int Dataset::compareValues(int field, const QVariant& a, const QVariant& b) cons
         return (x > y) - (x < y);
     }
     case FieldType::DateTime: {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        const DateTime x = a.value<DateTime>(), y = b.value<DateTime>();
         return (x > y) - (x < y);
     }
     case FieldType::Blob:
@@ -209,10 +206,27 @@ int Dataset::compareValues(int field, const QVariant& a, const QVariant& b) cons
     return 0;
 }
 
+int Dataset::compareExactly(int field, const QVariant& a, const QVariant& b) const
+{
+    const int c = compareValues(field, a, b);
+    if (c != 0 || m_table.fields.at(field).type != FieldType::Text || !a.isValid() || !b.isValid())
+        return c;
+    return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+}
+
 bool Dataset::lessThan(const DatasetRow* a, const DatasetRow* b) const
 {
     for (int f : m_sortFields) {
-        const int c = compareValues(f, a->values.at(f), b->values.at(f));
+        // The link field groups the rows of one master row, and keys differ in
+        // case alone ("ana" and "Ana"): it is compared exactly where it stands.
+        const int c = f == m_linkField ? compareExactly(f, a->values.at(f), b->values.at(f))
+                                       : compareValues(f, a->values.at(f), b->values.at(f));
+        if (c != 0)
+            return c < 0;
+    }
+    // Equal ignoring case in every field: the case decides, in the order of the fields.
+    for (int f : m_sortFields) {
+        const int c = compareExactly(f, a->values.at(f), b->values.at(f));
         if (c != 0)
             return c < 0;
     }
@@ -254,10 +268,10 @@ void Dataset::rebuildVisible(const DatasetRow* keepCurrent)
             } else {
                 const int link = m_linkField;
                 begin = std::lower_bound(m_rows.begin(), m_rows.end(), key, [this, link](const auto& row, const QVariant& k) {
-                    return compareValues(link, row->values.at(link), k) < 0;
+                    return compareExactly(link, row->values.at(link), k) < 0;
                 });
                 end = std::upper_bound(begin, m_rows.end(), key, [this, link](const QVariant& k, const auto& row) {
-                    return compareValues(link, k, row->values.at(link)) < 0;
+                    return compareExactly(link, k, row->values.at(link)) < 0;
                 });
             }
         }
@@ -421,7 +435,7 @@ QString Dataset::text(const QString& field) const { return current().text(field)
 qint32 Dataset::integer(const QString& field) const { return value(field).toInt(); }
 double Dataset::real(const QString& field) const { return value(field).toDouble(); }
 Money Dataset::money(const QString& field) const { return Money::fromUnits(value(field).toLongLong()); }
-QDateTime Dataset::dateTime(const QString& field) const { return current().dateTime(field); }
+DateTime Dataset::dateTime(const QString& field) const { return current().dateTime(field); }
 bool Dataset::boolean(const QString& field) const { return value(field).toBool(); }
 QByteArray Dataset::bytes(const QString& field) const { return value(field).toByteArray(); }
 bool Dataset::isNull(const QString& field) const { return value(field).isNull(); }
@@ -447,7 +461,7 @@ void Dataset::setText(const QString& field, const QString& value) { setValue(fie
 void Dataset::setInteger(const QString& field, qint32 value) { setValue(field, value); }
 void Dataset::setReal(const QString& field, double value) { setValue(field, value); }
 void Dataset::setMoney(const QString& field, Money value) { setValue(field, qlonglong(value.units())); }
-void Dataset::setDateTime(const QString& field, const QDateTime& value) { setValue(field, value.isValid() ? QVariant(value) : QVariant()); }
+void Dataset::setDateTime(const QString& field, const DateTime& value) { setValue(field, value.toVariant()); }
 void Dataset::setBoolean(const QString& field, bool value) { setValue(field, value); }
 void Dataset::setBytes(const QString& field, const QByteArray& value) { setValue(field, value); }
 void Dataset::clearField(const QString& field) { setValue(field, QVariant()); }

@@ -2,12 +2,12 @@
 
 #include "AbortAction.h"
 #include "DatasetRow.h"
+#include "DateTime.h"
 #include "Money.h"
 #include "Record.h"
 #include "Schema.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QVariant>
@@ -23,7 +23,7 @@
 // on memory only; TableRoutines load and write it.
 //
 // Values are held as QVariant: Text -> QString, Integer/AutoInc -> int,
-// Float -> double, Money -> qlonglong ten-thousandths, DateTime -> QDateTime,
+// Float -> double, Money -> qlonglong ten-thousandths, DateTime -> DateTime,
 // Boolean -> bool, Blob -> QByteArray; an empty field is a null QVariant.
 class Dataset : public QObject {
     Q_OBJECT
@@ -68,7 +68,7 @@ public:
     qint32 integer(const QString& field) const;
     double real(const QString& field) const;
     Money money(const QString& field) const;
-    QDateTime dateTime(const QString& field) const;
+    DateTime dateTime(const QString& field) const; // empty reads as 30.12.1899 00:00
     bool boolean(const QString& field) const;
     QByteArray bytes(const QString& field) const;
     bool isNull(const QString& field) const;
@@ -80,7 +80,7 @@ public:
     void setInteger(const QString& field, qint32 value);
     void setReal(const QString& field, double value);
     void setMoney(const QString& field, Money value);
-    void setDateTime(const QString& field, const QDateTime& value);
+    void setDateTime(const QString& field, const DateTime& value);
     void setBoolean(const QString& field, bool value);
     void setBytes(const QString& field, const QByteArray& value);
     void clearField(const QString& field);
@@ -163,6 +163,7 @@ private:
     void rebuildVisible(const DatasetRow* keepCurrent);
     bool lessThan(const DatasetRow* a, const DatasetRow* b) const;
     int compareValues(int field, const QVariant& a, const QVariant& b) const;
+    int compareExactly(int field, const QVariant& a, const QVariant& b) const;
     void sortRows();
     bool passesFilter(const DatasetRow* row) const;
     void masterMoved();

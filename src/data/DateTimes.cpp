@@ -7,55 +7,6 @@
 
 namespace DateTimes {
 
-QDateTime zeroDate()
-{
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-}
-
-QString toStorage(const QDateTime& value)
-{
-    if (!value.isValid())
-        return QString();
-    const QDate d = value.date();
-    const QTime t = value.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
-}
-
-namespace {
-// Digits at fixed positions; -1 when any character is not a digit.
-int digits(const QChar* p, int count)
-{
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
-}
-} // namespace
-
-QDateTime fromStorage(const QString& text)
-{
-    if (text.isEmpty())
-        return QDateTime();
-    // The stored form has fixed positions; reading them directly is many times
-    // faster than a format parser, which matters when a table of 100,000 rows loads.
-    if (text.size() == 23 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' && text[16] == u':'
-        && text[19] == u'.') {
-        const QChar* p = text.constData();
-        const QDate date(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
-        const QTime time(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2), digits(p + 20, 3));
-        if (date.isValid() && time.isValid())
-            return QDateTime(date, time);
-    }
-    QDateTime value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (!value.isValid())
-        value = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return value;
-}
-
 QString longTimeFormat(const QLocale& locale)
 {
     // The zone is dropped with the brackets and spaces that belong to it
@@ -98,9 +49,9 @@ QString longTimeFormat(const QLocale& locale)
     return out.trimmed();
 }
 
-QString toDisplayText(const QDateTime& value)
+QString toDisplayText(const DateTime& value)
 {
-    if (!value.isValid())
+    if (value.isNull())
         return QString();
     const QLocale locale;
     return locale.toString(value.date(), QLocale::ShortFormat) + u' ' + locale.toString(value.time(), longTimeFormat(locale));
@@ -112,11 +63,6 @@ void cacheLocalTimeZone()
         qputenv("TZ", ":/etc/localtime");
         tzset();
     }
-}
-
-QDateTime now()
-{
-    return QDateTime::currentDateTime();
 }
 
 } // namespace DateTimes

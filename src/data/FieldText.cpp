@@ -3,7 +3,6 @@
 #include "DateTimes.h"
 #include "Money.h"
 
-#include <QDateTime>
 
 namespace FieldText {
 
@@ -41,8 +40,8 @@ QString displayText(const FieldDef& field, const QVariant& value, const QLocale&
     case FieldType::Money:
         return Money::fromUnits(value.toLongLong()).toDisplayString(locale);
     case FieldType::DateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (!dt.isValid())
+        const DateTime dt = DateTime::fromVariant(value);
+        if (dt.isNull())
             return {};
         if (dt.time() == QTime(0, 0))
             return dateText(dt.date(), locale);

@@ -1,7 +1,7 @@
 #include "PostgresSession.h"
 
 #include "DatabaseError.h"
-#include "DateTimes.h"
+#include "DateTime.h"
 #include "Schema.h"
 
 #include <charconv>
@@ -162,8 +162,10 @@ QByteArray toServer(const FieldDef& field, const QVariant& value, bool* binary)
         return floatText(value.toDouble());
     case FieldType::Money:
         return moneyText(value.toLongLong());
-    case FieldType::DateTime:
-        return DateTimes::toStorage(value.toDateTime()).toUtf8();
+    case FieldType::DateTime: {
+        char stored[24];
+        return QByteArray(stored, DateTime::fromVariant(value).toStorage(stored));
+    }
     case FieldType::Boolean:
         return value.toBool() ? "t" : "f";
     case FieldType::Blob:
@@ -222,38 +224,6 @@ bool parseMoney(const char* text, int length, qint64* units)
     return true;
 }
 
-// "yyyy-MM-dd HH:mm:ss" with up to six decimals of a second, as datestyle ISO prints it.
-QDateTime parseTimestamp(const char* s, int length)
-{
-    auto number = [s](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (s[i] < '0' || s[i] > '9')
-                return -1;
-            n = n * 10 + (s[i] - '0');
-        }
-        return n;
-    };
-    if (length < 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
-        return QDateTime();
-    int msec = 0;
-    if (length > 19) {
-        if (s[19] != '.' || length > 26)
-            return QDateTime();
-        int scale = 100;
-        for (int i = 20; i < length; ++i, scale /= 10) {
-            if (s[i] < '0' || s[i] > '9')
-                return QDateTime();
-            msec += (s[i] - '0') * scale;
-        }
-    }
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2), msec);
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time);
-}
-
 QVariant fromServer(const FieldDef& field, const char* text, int length)
 {
     switch (field.type) {
@@ -279,10 +249,11 @@ QVariant fromServer(const FieldDef& field, const char* text, int length)
         return qlonglong(units);
     }
     case FieldType::DateTime: {
-        const QDateTime value = parseTimestamp(text, length);
-        if (!value.isValid())
+        // datestyle ISO: "yyyy-MM-dd HH:mm:ss" with as many decimals as the value needs.
+        const DateTime value = DateTime::fromStorage(text, length);
+        if (value.isNull())
             unreadable(field, text, length);
-        return value;
+        return value.toVariant();
     }
     case FieldType::Boolean:
         return length > 0 && text[0] == 't';
@@ -317,7 +288,7 @@ struct PostgresSession::Params {
     {
         // A date that is no date (an emptied date box) is stored empty.
         const bool null = value.isNull() || !value.isValid()
-            || (field.type == FieldType::DateTime && !value.toDateTime().isValid());
+            || (field.type == FieldType::DateTime && DateTime::fromVariant(value).isNull());
         bool binary = false;
         data.push_back(null ? QByteArray() : toServer(field, value, &binary));
         isNull.push_back(null);

@@ -15,10 +15,10 @@ QString Record::text(const QString& field) const
 qint32 Record::integer(const QString& field) const { return value(field).toInt(); }
 double Record::real(const QString& field) const { return value(field).toDouble(); }
 Money Record::money(const QString& field) const { return Money::fromUnits(value(field).toLongLong()); }
-QDateTime Record::dateTime(const QString& field) const
+DateTime Record::dateTime(const QString& field) const
 {
-    const QVariant v = value(field);
-    return v.isNull() ? DateTimes::zeroDate() : v.toDateTime();
+    const DateTime v = DateTime::fromVariant(value(field));
+    return v.isNull() ? DateTimes::zeroDate() : v;
 }
 bool Record::boolean(const QString& field) const { return value(field).toBool(); }
 QByteArray Record::bytes(const QString& field) const { return value(field).toByteArray(); }

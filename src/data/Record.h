@@ -3,7 +3,7 @@
 #include "Money.h"
 
 #include <QByteArray>
-#include <QDateTime>
+#include "DateTime.h"
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -19,7 +19,7 @@ public:
     qint32 integer(const QString& field) const;
     double real(const QString& field) const;
     Money money(const QString& field) const;
-    QDateTime dateTime(const QString& field) const; // empty reads as 30.12.1899 00:00
+    DateTime dateTime(const QString& field) const; // empty reads as 30.12.1899 00:00
     bool boolean(const QString& field) const;
     QByteArray bytes(const QString& field) const;
     bool isNull(const QString& field) const;

@@ -35,7 +35,7 @@ QString columnDefinition(const TableDef& table, const FieldDef& field)
         def += QStringLiteral("INTEGER"); // ten-thousandths
         break;
     case FieldType::DateTime:
-        def += QStringLiteral("TEXT"); // yyyy-MM-dd HH:mm:ss.zzz, local time
+        def += QStringLiteral("TEXT"); // yyyy-MM-dd HH:mm:ss.zzz, a naive local date and time
         break;
     case FieldType::Boolean:
         def += QStringLiteral("INTEGER CHECK (%1 IS NULL OR %1 IN (0, 1))").arg(n);
@@ -50,6 +50,12 @@ QString columnDefinition(const TableDef& table, const FieldDef& field)
     return def;
 }
 
+// Finalises a statement however the scope is left.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
 void bindValue(sqlite3_stmt* stmt, int index, const FieldDef& field, const QVariant& value)
 {
     if (value.isNull() || !value.isValid()) {
@@ -63,8 +69,12 @@ void bindValue(sqlite3_stmt* stmt, int index, const FieldDef& field, const QVari
         break;
     }
     case FieldType::DateTime: {
-        const QByteArray utf8 = DateTimes::toStorage(value.toDateTime()).toUtf8();
-        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        char stored[24];
+        const int length = DateTime::fromVariant(value).toStorage(stored);
+        if (length == 0)
+            sqlite3_bind_null(stmt, index);
+        else
+            sqlite3_bind_text(stmt, index, stored, length, SQLITE_TRANSIENT);
         break;
     }
     case FieldType::Integer:
@@ -84,7 +94,34 @@ void bindValue(sqlite3_stmt* stmt, int index, const FieldDef& field, const QVari
     }
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int column, const FieldDef& field)
+// A date the way the engine's own date functions read it, for a stored form
+// that the quick reader does not know; empty when the engine cannot read it either.
+DateTime engineDate(sqlite3* db, sqlite3_stmt* stmt, int column)
+{
+    Statement s;
+    if (sqlite3_prepare_v2(db, "SELECT julianday(?)", -1, &s.stmt, nullptr) != SQLITE_OK)
+        return {};
+    sqlite3_bind_value(s.stmt, 1, sqlite3_column_value(stmt, column));
+    if (sqlite3_step(s.stmt) != SQLITE_ROW || sqlite3_column_type(s.stmt, 0) == SQLITE_NULL)
+        return {};
+    return DateTime::fromJulianDay(sqlite3_column_double(s.stmt, 0));
+}
+
+// A stored date-time as the naive value it means. The conflict check of a
+// write compares the engine's reading of the stored value with this one, so
+// both must agree for every form a file may hold.
+DateTime storedDate(sqlite3* db, sqlite3_stmt* stmt, int column)
+{
+    if (sqlite3_column_type(stmt, column) == SQLITE_TEXT) {
+        const DateTime quick = DateTime::fromStorage(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                                     sqlite3_column_bytes(stmt, column));
+        if (!quick.isNull())
+            return quick;
+    }
+    return engineDate(db, stmt, column);
+}
+
+QVariant columnValue(sqlite3* db, sqlite3_stmt* stmt, int column, const FieldDef& field)
 {
     if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
         return QVariant();
@@ -93,8 +130,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, const FieldDef& field)
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
                                  sqlite3_column_bytes(stmt, column));
     case FieldType::DateTime:
-        return DateTimes::fromStorage(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                                        sqlite3_column_bytes(stmt, column)));
+        return storedDate(db, stmt, column).toVariant();
     case FieldType::Integer:
     case FieldType::AutoInc:
         return int(sqlite3_column_int64(stmt, column));
@@ -135,12 +171,6 @@ DatabaseError::Kind kindOf(int extendedCode)
 
 const QString BusyText = QStringLiteral(
     "The database is busy: another workstation is saving its changes. Please try again in a moment.");
-
-// Finalises a statement however the scope is left.
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
 
 } // namespace
 
@@ -228,7 +258,7 @@ std::vector<QVector<QVariant>> SqliteSession::readTable(const TableDef& table)
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         QVector<QVariant> values(n);
         for (int i = 0; i < n; ++i)
-            values[i] = columnValue(s.stmt, i, table.fields[i]);
+            values[i] = columnValue(m_db, s.stmt, i, table.fields[i]);
         rows.push_back(std::move(values));
     }
     if (rc != SQLITE_DONE)
@@ -251,7 +281,13 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
         QList<int> writable;
         for (int i = 0; i < table.fields.size(); ++i) {
             const QString n = quoted(table.fields[i].name);
-            whereParts << n + QStringLiteral(" IS ?");
+            // A date is compared by its value, not its spelling: a file may hold
+            // "2024-01-01 10:00:00" or "2024-03-31T00:00:00" where we would write
+            // "2024-01-01 10:00:00.000".
+            if (table.fields[i].type == FieldType::DateTime)
+                whereParts << QStringLiteral("julianday(%1) IS julianday(?)").arg(n);
+            else
+                whereParts << n + QStringLiteral(" IS ?");
             if (table.fields[i].type != FieldType::AutoInc) {
                 writable << i;
                 setParts << n + QStringLiteral(" = ?");

@@ -66,7 +66,7 @@ int writeHeldEdits(Dataset& table, const QString& keyField, Connection& connecti
             const QString who = def.fieldIndex(QStringLiteral("Korisnik")) >= 0 ? QStringLiteral("Korisnik") : QStringLiteral("KorisnikX");
             const QString when = def.fieldIndex(QStringLiteral("Vrijeme")) >= 0 ? QStringLiteral("Vrijeme") : QStringLiteral("Datum");
             ports.messages->warning(QStringLiteral("Someone already modified this record:\n\nUser: ") + table.text(who)
-                                        + QStringLiteral("\tTime:\t") + DateTimes::toDisplayText(table.value(when).toDateTime())
+                                        + QStringLiteral("\tTime:\t") + DateTimes::toDisplayText(DateTime::fromVariant(table.value(when)))
                                         + QStringLiteral("\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again."),
                                     QStringLiteral("Error saving record!"));
             return ApplyRowChanged;
@@ -122,5 +122,5 @@ int ApplyTableChanges(Dataset& table, const QString& keyField, Connection& conne
 QString LastChangeText(const Dataset& table)
 {
     return QStringLiteral("Last change: ") + table.text(QStringLiteral("Korisnik")) + QStringLiteral(", ")
-        + DateTimes::toDisplayText(table.value(QStringLiteral("Vrijeme")).toDateTime());
+        + DateTimes::toDisplayText(DateTime::fromVariant(table.value(QStringLiteral("Vrijeme"))));
 }

@@ -34,8 +34,8 @@ bool runExpiryWarning(TDM1& dm, WarningKind kind, const QDate& first, const QDat
         return false;
     document.writeHeader(WarningDocument::intervalHeader(kind, first, last));
 
-    const QDateTime from(first, QTime(0, 0));
-    const QDateTime to(last, QTime(0, 0));
+    const DateTime from = DateTime::fromDate(first);
+    const DateTime to = DateTime::fromDate(last);
     Dataset& vehicles = dm.TVozilo_Osnovno;
     Dataset& motRecords = dm.TOsigPreg;
     const QString dateField = kind == WarningKind::Insurance ? QStringLiteral("Osiguranje_Datum")
@@ -44,8 +44,8 @@ bool runExpiryWarning(TDM1& dm, WarningKind kind, const QDate& first, const QDat
     {
         ControlsBatch batch(dm);
         for (vehicles.first(); !vehicles.eof(); vehicles.next()) {
-            QDateTime tested;
-            QDateTime motDate;
+            DateTime tested;
+            DateTime motDate;
             if (kind == WarningKind::MotTest) {
                 // The MOT records follow the vehicle in order of date: the last is the latest.
                 motRecords.last();

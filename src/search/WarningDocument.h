@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QDateTime>
+#include "DateTime.h"
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -50,7 +50,7 @@ public:
     static QString vehicleLine(int number, const QString& brand, const QString& type, const QString& plates,
                                const QStringList& details);
     static QString dateText(const QDate& date);
-    static QString dateText(const QDateTime& value) { return dateText(value.date()); }
+    static QString dateText(const DateTime& value) { return dateText(value.date()); }
     // Pads with spaces on the right to at least `width` characters (not UTF-16 units).
     static QString padRight(const QString& text, int width);
 

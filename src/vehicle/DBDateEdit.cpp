@@ -42,8 +42,8 @@ void DBDateEdit::pickDate(const QDate& date)
     if (!date.isValid()) {
         m_link->write(QVariant());
     } else {
-        const QTime t = previous.isNull() ? QTime(0, 0) : previous.toDateTime().time();
-        m_link->write(QDateTime(date, t));
+        const DateTime old = DateTime::fromVariant(previous);
+        m_link->write(DateTime::fromDate(date, old.isNull() ? QTime(0, 0) : old.time()).toVariant());
     }
     setModified(false);
     refresh();
@@ -53,12 +53,13 @@ void DBDateEdit::refresh()
 {
     setReadOnly(!m_link->hasRecord());
     const QVariant value = m_link->value();
-    const QString shown = value.isNull() ? QString() : FieldText::dateText(value.toDateTime().date());
+    const QDate stored = DateTime::fromVariant(value).date();
+    const QString shown = FieldText::dateText(stored);
     if (m_typing || text() == shown)
         return;
     if (hasFocus() && isModified()) {
         const QDate typedDate = FieldFormat::parseDate(text());
-        if (!typedDate.isValid() || (!value.isNull() && typedDate == value.toDateTime().date()))
+        if (!typedDate.isValid() || typedDate == stored)
             return; // still typing, or already written
     }
     setText(shown);

@@ -5,7 +5,7 @@
 #include "FieldText.h"
 
 #include <QDate>
-#include <QDateTime>
+#include "DateTime.h"
 
 DatasetTableModel::DatasetTableModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -110,10 +110,10 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
         if (value.isNull()) {
             newValue = QVariant();
         } else if (field.type == FieldType::DateTime && value.typeId() == QMetaType::QDate) {
-            const QTime t = previous.isNull() ? QTime(0, 0) : previous.toDateTime().time();
-            newValue = QDateTime(value.toDate(), t);
+            const DateTime old = DateTime::fromVariant(previous);
+            newValue = DateTime::fromDate(value.toDate(), old.isNull() ? QTime(0, 0) : old.time()).toVariant();
         } else if (field.type == FieldType::DateTime && value.typeId() == QMetaType::QDateTime) {
-            newValue = value;
+            newValue = DateTime::fromQDateTime(value.toDateTime()).toVariant();
         } else {
             const std::optional<QVariant> parsed = FieldFormat::parse(field, value.toString(), previous);
             if (!parsed)

@@ -4,7 +4,7 @@
 
 #include "Money.h"
 
-#include <QDateTime>
+#include "DateTime.h"
 
 #include <limits>
 
@@ -37,7 +37,7 @@ QDate parseDate(const QString& input, const QLocale& locale)
 QString editText(const FieldDef& field, const QVariant& value, const QLocale& locale)
 {
     if (field.type == FieldType::DateTime && !value.isNull())
-        return dateText(value.toDateTime().date(), locale);
+        return dateText(DateTime::fromVariant(value).date(), locale);
     return displayText(field, value, locale);
 }
 
@@ -87,10 +87,9 @@ std::optional<QVariant> parse(const FieldDef& field, const QString& text, const 
         const QDate d = parseDate(text, locale);
         if (!d.isValid())
             return std::nullopt;
-        QTime t(0, 0);
-        if (!previous.isNull() && previous.toDateTime().isValid())
-            t = previous.toDateTime().time();
-        return QVariant(QDateTime(d, t));
+        // A new date keeps the time of day the field held.
+        const DateTime old = DateTime::fromVariant(previous);
+        return DateTime::fromDate(d, old.isNull() ? QTime(0, 0) : old.time()).toVariant();
     }
     case FieldType::Boolean: {
         const QString t = text.trimmed().toLower();

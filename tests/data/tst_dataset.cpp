@@ -57,6 +57,21 @@ private slots:
         QCOMPARE(d.recNo(), 6);
     }
 
+    void letterCaseOrdersOnlyAfterTheLastField()
+    {
+        Dataset d(Schema::table(QStringLiteral("Vozilo_Osnovno")));
+        d.loadRows({vehicle(1, "FORD", "Ka"), vehicle(2, "Ford", "Focus"), vehicle(3, "OPEL", "Zafira"), vehicle(4, "Opel", "Astra"),
+                    vehicle(5, "Opel", "astra", "A"), vehicle(6, "Opel", "Astra", "B"), vehicle(7, "Opel", "ASTRA", "B")});
+        // Every field ignoring case first; the case itself only where all fields tie.
+        QCOMPARE(column(d, "ID"), QStringList({"2", "1", "4", "5", "7", "6", "3"}));
+        // A row posted with another case goes to the same place.
+        QVERIFY(d.locate("ID", 3));
+        d.edit();
+        d.setText("Marka_Vozila", "opel");
+        d.post();
+        QCOMPARE(column(d, "ID"), QStringList({"2", "1", "4", "5", "7", "6", "3"}));
+    }
+
     void detailFollowsMasterThroughItsRange()
     {
         Dataset vehicles(Schema::table(QStringLiteral("Vozilo_Osnovno")));
@@ -186,7 +201,7 @@ private slots:
         d.loadRows({});
         QVERIFY(d.eof());
         QCOMPARE(d.text("Marka_Vozila"), QString());
-        QCOMPARE(d.dateTime("Osiguranje_Datum"), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QCOMPARE(d.dateTime("Osiguranje_Datum").toStorage(), QString("1899-12-30 00:00:00.000"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, d.remove());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, d.setText("Sektor", "x"));
         d.append();

@@ -89,7 +89,7 @@ private slots:
         m_dm->TOsigPreg.setValue("Osiguranje", "455.25");
         m_dm->TOsigPreg.post();
         m_dm->TOsigPreg.append();
-        m_dm->TOsigPreg.setDateTime("Datum", QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        m_dm->TOsigPreg.setDateTime("Datum", DateTime::fromDate(QDate(2030, 1, 1)));
         m_dm->TOsigPreg.post();
         // Money as each engine stores it: ten-thousandths in the file, numeric(19,4) on the server.
         QCOMPARE(m_db->column("SELECT Ukupno FROM OsigPreg ORDER BY ID"),

@@ -71,7 +71,7 @@ private slots:
         const ShownMessage m = b.ports.messages.shown.first();
         QCOMPARE(m.kind, ShownMessage::Kind::Warning);
         QCOMPARE(m.title, QString("Error saving record!"));
-        const QString time = DateTimes::toDisplayText(a.dm.TVozilo_Osnovno.value("Vrijeme").toDateTime());
+        const QString time = DateTimes::toDisplayText(a.dm.TVozilo_Osnovno.dateTime("Vrijeme"));
         QCOMPARE(m.text, "Someone already modified this record:\n\nUser: Ana\tTime:\t" + time
                      + "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again.");
         // B now shows A's values on the same vehicle, and its own change is gone.

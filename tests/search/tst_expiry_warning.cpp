@@ -135,6 +135,29 @@ private slots:
         QCOMPARE(m_dm->TVozilo_Osnovno.recNo(), m_dm->TVozilo_Osnovno.recordCount() - 1);
     }
 
+    // In the Azores the clocks skip from 00:00 to 01:00 on 28.03.2027; the day
+    // is an ordinary day for the warnings (the test also runs in that zone).
+    void aDayWhoseMidnightTheClockSkipsIsAnOrdinaryDay()
+    {
+        m_db->exec(QStringLiteral(
+            "DELETE FROM OsigPreg; DELETE FROM Vozilo_Osnovno;"
+            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Osiguranje_Datum) VALUES"
+            " (1, 'Audi', 'A4', 'ZG-100-AA', '2027-03-28 00:00:00.000'),"
+            " (2, 'BMW', '320d', 'ZG-200-BB', '2027-03-27 23:59:59.000'),"
+            " (3, 'Ford', 'Focus', 'ZG-300-CC', '2027-04-30 00:00:00.000'),"
+            " (4, 'Opel', 'Astra', 'ZG-400-DD', NULL);"
+            "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2026-03-28 00:00:00.000'), (2, 3, '2026-02-01 00:00:00.000');"));
+        m_dm->openAllTables();
+        const QDate first(2027, 3, 28), last(2027, 4, 30);
+        QVERIFY(runExpiryWarning(*m_dm, WarningKind::Insurance, first, last));
+        QCOMPARE(readDocument(), document({"Vehicle insurance policy that expires at the interval (28.03.2027 - 30.04.2027):", "",
+                                           "01. Audi        A4              ZG-100-AA   (28.03.2027)",
+                                           "02. Ford        Focus           ZG-300-CC   (30.04.2027)"}));
+        QVERIFY(runExpiryWarning(*m_dm, WarningKind::MotTest, first, last));
+        QCOMPARE(readDocument(), document({"MOT test which expires in the interval (28.03.2027 - 30.04.2027):", "",
+                                           "01. BMW         320d            ZG-200-BB   (28.03.2026, 28.03.2027)"}));
+    }
+
     void theListRepaintsOnceForTheWholeScan()
     {
         QSignalSpy moves(&m_dm->TVozilo_Osnovno, &Dataset::currentChanged);

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(until.text().isEmpty());
         QTest::keyClicks(&until, QStringLiteral("2025-06-30"));
         QCOMPARE(v.state(), Dataset::State::Edit);
-        QCOMPARE(v.dateTime(QStringLiteral("Osiguranje_Datum")), QDateTime(QDate(2025, 6, 30), QTime(0, 0)));
+        QCOMPARE(v.dateTime(QStringLiteral("Osiguranje_Datum")).toStorage(), QString("2025-06-30 00:00:00.000"));
         v.post();
         QCOMPARE(until.text(), QLocale().toString(QDate(2025, 6, 30), QStringLiteral("d MMM yyyy")));
         until.selectAll();

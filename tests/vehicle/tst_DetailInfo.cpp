@@ -178,7 +178,7 @@ private slots:
         m_dm->open(m_dm->TOdrz);
         window.POPOdrzPopup();
         QCOMPARE(window.AutorOdrz->text(), QStringLiteral("Last change: marko, ")
-                     + DateTimes::toDisplayText(QDateTime(QDate(2024, 6, 1), QTime(8, 30))));
+                     + DateTimes::toDisplayText(DateTime::fromDate(QDate(2024, 6, 1), QTime(8, 30))));
     }
 
 private:
