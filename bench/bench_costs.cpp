@@ -93,5 +93,8 @@ int main(int argc, char** argv)
                              full.costs / full.plain);
     out << QString::asprintf("fleet costs, %d vehicles / %d vehicles: %5.2f (goal: about 2)\n", vehicles, vehicles / 2,
                              full.costs / half.costs);
+    // The walk of the table objects alone, for comparison: what the data layer's own growth is.
+    out << QString::asprintf("plain sum,   %d vehicles / %d vehicles: %5.2f\n", vehicles, vehicles / 2,
+                             full.plain / half.plain);
     return 0;
 }
