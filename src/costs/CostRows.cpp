@@ -14,7 +14,8 @@ namespace {
 QDate dayOf(const QVariant& value)
 {
     static const QDate zero = DateTimes::zeroDate().date();
-    return value.isNull() ? zero : value.toDateTime().date();
+    const DateTime day = DateTime::fromVariant(value);
+    return day.isNull() ? zero : day.date();
 }
 
 Money amountOf(const QVariant& value) { return Money::fromUnits(value.toLongLong()); }
