@@ -22,25 +22,26 @@ namespace {
 // distances) of the six cost tables, with no dates, no kinds and no period.
 qint64 plainSum(TDM1& dm)
 {
-    static const QString iznos = QStringLiteral("Iznos"), ukupno = QStringLiteral("Ukupno"),
-                         cijena = QStringLiteral("Cijena"), trosak = QStringLiteral("Trosak");
-    const std::pair<Dataset*, const QString*> amounts[] = {
-        {&dm.TOdrz, &iznos}, {&dm.TPopravci, &iznos}, {&dm.TOsigPreg, &ukupno}, {&dm.TOstali, &cijena}, {&dm.TLeasing, &cijena}};
+    auto field = [](Dataset& table, const char* name) { return std::pair{&table, table.fieldIndex(QString::fromLatin1(name))}; };
+    const std::pair<Dataset*, int> amounts[] = {field(dm.TOdrz, "Iznos"), field(dm.TPopravci, "Iznos"),
+                                                field(dm.TOsigPreg, "Ukupno"), field(dm.TOstali, "Cijena"),
+                                                field(dm.TLeasing, "Cijena")};
+    const int trosak = dm.TKilometri.fieldIndex(QStringLiteral("Trosak"));
+    const int ukupno = dm.TKilometri.fieldIndex(QStringLiteral("Ukupno"));
     Money sum;
     qint64 distance = 0;
     Dataset& vehicles = dm.TVozilo_Osnovno;
     const ControlsBatch quiet(dm);
     for (vehicles.first(); !vehicles.eof(); vehicles.next()) {
-        for (const auto& [table, field] : amounts) {
+        for (const auto& [table, index] : amounts) {
             const int n = table->visibleRowCount();
             for (int i = 0; i < n; ++i)
-                sum += table->visibleRecord(i).money(*field);
+                sum += Money::fromUnits(table->visibleValue(i, index).toLongLong());
         }
         const int n = dm.TKilometri.visibleRowCount();
         for (int i = 0; i < n; ++i) {
-            const Record row = dm.TKilometri.visibleRecord(i);
-            sum += Money::fromUnits(qint64(row.real(trosak) * 10000.0));
-            distance += row.integer(ukupno);
+            sum += Money::fromUnits(qint64(dm.TKilometri.visibleValue(i, trosak).toDouble() * 10000.0));
+            distance += dm.TKilometri.visibleValue(i, ukupno).toInt();
         }
     }
     return sum.units() + distance;
@@ -64,8 +65,12 @@ Figures measure(int vehicles, int rows, QTextStream& out)
     f.rows = qint64(vehicles) * rows * 6; // every vehicle has exactly `rows` rows in each table
     qint64 sink = 0;
     const CostPeriod period = CostPeriod::year(QDate::currentDate().year() - 1);
-    f.costs = bestOfMs(5, [&] { sink += qint64(FleetCosts::compute(dm, period).size()); });
-    f.plain = bestOfMs(5, [&] { sink += plainSum(dm); });
+    // Taken in turns, so that a busy moment of the machine falls on both sides alike.
+    f.costs = f.plain = 1e300;
+    for (int run = 0; run < 7; ++run) {
+        f.costs = std::min(f.costs, bestOfMs(1, [&] { sink += qint64(FleetCosts::compute(dm, period).size()); }));
+        f.plain = std::min(f.plain, bestOfMs(1, [&] { sink += plainSum(dm); }));
+    }
     out << QString::asprintf("%6d vehicles, %8lld cost rows: fleet costs %8.1f ms, plain sum %8.1f ms, ratio %5.2f%s\n",
                              vehicles, f.rows, f.costs, f.plain, f.costs / f.plain, sink == 0 ? " (nothing read)" : "");
     out.flush();
@@ -88,5 +93,8 @@ int main(int argc, char** argv)
                              full.costs / full.plain);
     out << QString::asprintf("fleet costs, %d vehicles / %d vehicles: %5.2f (goal: about 2)\n", vehicles, vehicles / 2,
                              full.costs / half.costs);
+    // The walk of the table objects alone, for comparison: what the data layer's own growth is.
+    out << QString::asprintf("plain sum,   %d vehicles / %d vehicles: %5.2f\n", vehicles, vehicles / 2,
+                             full.plain / half.plain);
     return 0;
 }

@@ -91,7 +91,8 @@ int costsCommand(const QStringList& arguments)
     ports.app = &app;
     try {
         TDM1 dm(ports);
-        dm.Konekcija.setFileName(QDir::current().absoluteFilePath(file));
+        // A file is named from the working directory; a server's URL stays as it is.
+        dm.Konekcija.setFileName(file.contains(QLatin1String("://")) ? file : QDir::current().absoluteFilePath(file));
         // Opened once first, so that a file that cannot be read is named with the reason.
         try {
             dm.Konekcija.open();

@@ -1,6 +1,7 @@
 #include "CostRows.h"
 
 #include "Dataset.h"
+#include "DateTimes.h"
 #include "TDM1.h"
 
 #include <cmath>
@@ -10,61 +11,84 @@ namespace {
 
 // The day a dated row belongs to. An empty date reads as the program's zero
 // date (30.12.1899), as everywhere else, so such a row is still counted.
-QDate dayOf(const Record& row, const QString& field)
+QDate dayOf(const QVariant& value)
 {
-    return row.dateTime(field).date();
+    static const QDate zero = DateTimes::zeroDate().date();
+    const DateTime day = DateTime::fromVariant(value);
+    return day.isNull() ? zero : day.date();
 }
 
-void readDated(const Dataset& table, CostKind kind, const QString& dateField, const QString& amountField,
-               const std::function<void(const CostRow&)>& visit)
-{
-    const int count = table.visibleRowCount();
-    for (int i = 0; i < count; ++i) {
-        const Record row = table.visibleRecord(i);
-        visit(CostRow{kind, dayOf(row, dateField), row.money(amountField)});
+Money amountOf(const QVariant& value) { return Money::fromUnits(value.toLongLong()); }
+
+// The fields of one table that a cost row is read from, found once by name.
+struct DatedTable {
+    const Dataset& table;
+    CostKind kind;
+    int date;
+    int amount;
+    DatedTable(const Dataset& t, CostKind k, const char* dateField, const char* amountField)
+        : table(t), kind(k), date(t.fieldIndex(QString::fromLatin1(dateField)))
+        , amount(t.fieldIndex(QString::fromLatin1(amountField)))
+    {
     }
-}
+    void read(const std::function<void(const CostRow&)>& visit) const
+    {
+        const int count = table.visibleRowCount();
+        for (int i = 0; i < count; ++i)
+            visit(CostRow{kind, dayOf(table.visibleValue(i, date)), amountOf(table.visibleValue(i, amount))});
+    }
+};
 
 } // namespace
 
+struct CostRowReader::Fields {
+    DatedTable maintenance;
+    DatedTable repairs;
+    DatedTable motInsurance;
+    DatedTable other;
+    const Dataset& mileage;
+    int month, distance, fuel, cost;
+    const Dataset& leasing;
+    int leasingAmount;
+};
+
 CostRowReader::CostRowReader(TDM1& dm)
-    : m_maintenance(dm.TOdrz)
-    , m_repairs(dm.TPopravci)
-    , m_motInsurance(dm.TOsigPreg)
-    , m_other(dm.TOstali)
-    , m_mileage(dm.TKilometri)
-    , m_leasing(dm.TLeasing)
+    : m_fields(new Fields{
+        {dm.TOdrz, CostKind::Maintenance, "Datum_Servisa", "Iznos"},
+        {dm.TPopravci, CostKind::Repairs, "Datum_Servisa", "Iznos"},
+        {dm.TOsigPreg, CostKind::MotInsurance, "Datum", "Ukupno"},
+        {dm.TOstali, CostKind::Other, "Datum", "Cijena"},
+        dm.TKilometri,
+        dm.TKilometri.fieldIndex(QStringLiteral("MjsGod")),
+        dm.TKilometri.fieldIndex(QStringLiteral("Ukupno")),
+        dm.TKilometri.fieldIndex(QStringLiteral("Lit")),
+        dm.TKilometri.fieldIndex(QStringLiteral("Trosak")),
+        dm.TLeasing,
+        dm.TLeasing.fieldIndex(QStringLiteral("Cijena")),
+    })
 {
 }
 
+CostRowReader::~CostRowReader() = default;
+
 void CostRowReader::readCurrentVehicle(const std::function<void(const CostRow&)>& visit) const
 {
-    static const QString datumServisa = QStringLiteral("Datum_Servisa");
-    static const QString datum = QStringLiteral("Datum");
-    static const QString iznos = QStringLiteral("Iznos");
-    static const QString ukupno = QStringLiteral("Ukupno");
-    static const QString cijena = QStringLiteral("Cijena");
-    static const QString mjsGod = QStringLiteral("MjsGod");
-    static const QString trosak = QStringLiteral("Trosak");
-    static const QString lit = QStringLiteral("Lit");
+    const Fields& f = *m_fields;
+    for (const DatedTable* table : {&f.maintenance, &f.repairs, &f.motInsurance, &f.other})
+        table->read(visit);
 
-    readDated(m_maintenance, CostKind::Maintenance, datumServisa, iznos, visit);
-    readDated(m_repairs, CostKind::Repairs, datumServisa, iznos, visit);
-    readDated(m_motInsurance, CostKind::MotInsurance, datum, ukupno, visit);
-    readDated(m_other, CostKind::Other, datum, cijena, visit);
-
-    const int mileageRows = m_mileage.visibleRowCount();
+    const int mileageRows = f.mileage.visibleRowCount();
     for (int i = 0; i < mileageRows; ++i) {
-        const Record row = m_mileage.visibleRecord(i);
-        CostRow cost{CostKind::Fuel, mileageMonth(row.text(mjsGod)).value_or(QDate()), fuelAmount(row.real(trosak))};
-        cost.distance = row.integer(ukupno);
-        cost.fuel = row.real(lit);
+        CostRow cost{CostKind::Fuel, mileageMonth(f.mileage.visibleValue(i, f.month).toString()).value_or(QDate()),
+                     fuelAmount(f.mileage.visibleValue(i, f.cost).toDouble())};
+        cost.distance = f.mileage.visibleValue(i, f.distance).toInt();
+        cost.fuel = f.mileage.visibleValue(i, f.fuel).toDouble();
         visit(cost);
     }
 
-    const int leasingRows = m_leasing.visibleRowCount();
+    const int leasingRows = f.leasing.visibleRowCount();
     for (int i = 0; i < leasingRows; ++i)
-        visit(CostRow{CostKind::Leasing, QDate(), m_leasing.visibleRecord(i).money(cijena)});
+        visit(CostRow{CostKind::Leasing, QDate(), amountOf(f.leasing.visibleValue(i, f.leasingAmount))});
 }
 
 std::optional<QDate> CostRowReader::mileageMonth(const QString& input)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Dataset;
@@ -30,6 +31,7 @@ struct CostRow {
 class CostRowReader {
 public:
     explicit CostRowReader(TDM1& dm);
+    ~CostRowReader();
 
     void readCurrentVehicle(const std::function<void(const CostRow&)>& visit) const;
 
@@ -43,10 +45,6 @@ public:
     static Money fuelAmount(double cost);
 
 private:
-    const Dataset& m_maintenance;
-    const Dataset& m_repairs;
-    const Dataset& m_motInsurance;
-    const Dataset& m_other;
-    const Dataset& m_mileage;
-    const Dataset& m_leasing;
+    struct Fields;
+    std::unique_ptr<const Fields> m_fields;
 };
