@@ -6,17 +6,16 @@
 #include "Connection.h"
 #include "DatabaseError.h"
 #include "DatabaseFile.h"
+#include "DateTime.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
-#include <QTimeZone>
 
 #include <cstdio>
 #include <unistd.h>
@@ -246,10 +245,7 @@ QVariant toValue(const LegacyValue& value, const FieldDef& field)
     case LegacyValue::Kind::Float:
         return value.real;
     case LegacyValue::Kind::DateTime:
-        // The wall-clock value as the file holds it. Built in UTC only so that
-        // no time zone moves it: a local value would shift a time that falls
-        // into a daylight-saving gap of this machine's zone.
-        return QDateTime(value.date, QTime::fromMSecsSinceStartOfDay(value.msecOfDay), QTimeZone::utc());
+        return DateTime::fromDate(value.date, QTime::fromMSecsSinceStartOfDay(value.msecOfDay)).toVariant();
     case LegacyValue::Kind::Bytes:
         return value.bytes;
     }
