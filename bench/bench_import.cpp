@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include <glib.h>
 #include <mdbtools.h>
 
@@ -112,12 +114,18 @@ int main(int argc, char** argv)
 
     qint64 scanned = 0, imported = 0;
     std::vector<char> buffers(MDB_MAX_COLS * MDB_BIND_SIZE);
-    const double scanMs = bestOfMs(3, [&] {
-        scanned = 0;
-        for (int n = 0; n < copies; ++n)
-            scanned += plainScan(fixture, buffers);
-    });
-    const double importMs = bestOfMs(3, [&] { imported = import(fixture, target, copies); });
+    // Both sides in turns, the best of each: a shared machine disturbs them alike.
+    double scanMs = 0, importMs = 0;
+    for (int round = 0; round < 4; ++round) {
+        const double scan = bestOfMs(1, [&] {
+            scanned = 0;
+            for (int n = 0; n < copies; ++n)
+                scanned += plainScan(fixture, buffers);
+        });
+        const double imp = bestOfMs(1, [&] { imported = import(fixture, target, copies); });
+        scanMs = round == 0 ? scan : std::min(scanMs, scan);
+        importMs = round == 0 ? imp : std::min(importMs, imp);
+    }
 
     out << "Rows: " << imported << " imported, " << scanned << " scanned (" << copies << " copies of " << fixture << ")\n";
     out << QStringLiteral("plain libmdb scan: %1 ms, %2 rows/s\n").arg(scanMs, 0, 'f', 1).arg(scanned / (scanMs / 1000.0), 0, 'f', 0);

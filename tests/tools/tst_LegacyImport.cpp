@@ -349,6 +349,10 @@ void TestLegacyImport::refusesFilesItCannotRead_data()
     QByteArray brokenMap = fixture;
     brokenMap[28 * PageSize + 0xfdd] = char(0x50);
     QTest::newRow("a damaged page map") << brokenMap << QStringLiteral("damaged");
+    // The catalog's name of the tyre table (page 14 of the fixture) made "Gumx".
+    QByteArray otherTable = fixture;
+    otherTable[14 * PageSize + 0x93a + 6] = 'x';
+    QTest::newRow("a table missing") << otherTable << QStringLiteral("the table Gume is missing");
     QByteArray renamed = fixture;
     const QByteArray field = QByteArray("I\0D\0V\0o\0z\0i\0l\0o\0", 16);
     renamed.replace(renamed.indexOf(field), field.size(), QByteArray("I\0D\0V\0o\0z\0i\0l\0a\0", 16));

@@ -10,7 +10,9 @@ QString text(const unsigned char* bytes, std::size_t size)
 {
     QString out;
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        out.reserve(int(size));
+        out.resize(qsizetype(size)); // never more characters than bytes
+        char16_t* d = reinterpret_cast<char16_t*>(out.data());
+        char16_t* const begin = d;
         bool oneByte = true;
         std::size_t i = 2;
         while (i < size) {
@@ -18,18 +20,19 @@ QString text(const unsigned char* bytes, std::size_t size)
                 oneByte = !oneByte;
                 ++i;
             } else if (oneByte) {
-                out.append(QChar(char16_t(bytes[i])));
+                *d++ = char16_t(bytes[i]);
                 ++i;
             } else if (i + 1 < size) {
-                out.append(QChar(char16_t(bytes[i] | (bytes[i + 1] << 8))));
+                *d++ = char16_t(bytes[i] | (bytes[i + 1] << 8));
                 i += 2;
             } else {
                 break; // a half character at the end carries nothing
             }
         }
+        out.truncate(d - begin);
         return out;
     }
-    out.resize(int(size / 2));
+    out.resize(qsizetype(size / 2));
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     for (std::size_t i = 0; i + 1 < size; i += 2)
         *d++ = char16_t(bytes[i] | (bytes[i + 1] << 8));

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 #include <unistd.h>
@@ -268,8 +269,73 @@ void write(DatabaseSession& session, const Legacy& legacy)
     }
 }
 
+QString refusedRowsPath(const QString& targetPath)
+{
+    if (!DatabaseFile::isServer(targetPath))
+        return targetPath + QStringLiteral(".refused.csv");
+    // A server database has no folder: its refused rows go to the working directory, named after it.
+    const QString name = QUrl(targetPath).path().section(u'/', -1);
+    return (name.isEmpty() ? QStringLiteral("import") : name) + QStringLiteral(".refused.csv");
+}
+
+namespace {
+
+bool anyRefused(const Legacy& legacy)
+{
+    for (const TableResult& t : legacy.tables)
+        if (!t.refused.empty())
+            return true;
+    return false;
+}
+
+void writeRefused(const Legacy& legacy, const QString& path)
+{
+    QSaveFile csv(path);
+    if (!csv.open(QIODevice::WriteOnly) || csv.write(refusedCsv(legacy)) < 0 || !csv.commit())
+        throw ImportError(QStringLiteral("Cannot write %1: %2").arg(path, csv.errorString()));
+}
+
+void fill(const QString& location, const Legacy& legacy)
+{
+    try {
+        Connection connection(location);
+        connection.open();
+        write(connection.session(), legacy);
+        connection.close();
+    } catch (const DatabaseError& e) {
+        throw ImportError(QStringLiteral("Writing the new database failed: %1").arg(e.text()));
+    }
+    const QStringList problems = DatabaseFile::check(location);
+    if (!problems.isEmpty())
+        throw ImportError(QStringLiteral("The new database does not pass its check: %1").arg(problems.join(QStringLiteral("; "))));
+}
+
+// A server database: the tables are created, filled and checked; on any failure they are dropped again.
+Legacy importToServer(const QString& legacyPath, const QString& url, const std::function<void(const QString&)>& progress)
+{
+    Legacy legacy = read(legacyPath, progress);
+    QString error;
+    if (!DatabaseFile::create(url, &error))
+        throw ImportError(QStringLiteral("Cannot create the fleet's tables in %1: %2").arg(DatabaseFile::shownName(url), error));
+    try {
+        if (progress)
+            progress(QStringLiteral("Writing %1").arg(DatabaseFile::shownName(url)));
+        fill(url, legacy);
+        if (anyRefused(legacy))
+            writeRefused(legacy, refusedRowsPath(url));
+    } catch (...) {
+        DatabaseFile::remove(url);
+        throw;
+    }
+    return legacy;
+}
+
+} // namespace
+
 Legacy importFile(const QString& legacyPath, const QString& targetPath, const std::function<void(const QString&)>& progress)
 {
+    if (DatabaseFile::isServer(targetPath))
+        return importToServer(legacyPath, targetPath, progress);
     if (QFileInfo::exists(targetPath))
         throw ImportError(QStringLiteral("%1 already exists. The import writes a new database only: "
                                          "name another target or move the file away.")
@@ -288,29 +354,13 @@ Legacy importFile(const QString& legacyPath, const QString& targetPath, const st
             throw ImportError(QStringLiteral("Cannot create the new database beside %1: %2").arg(targetPath, error));
         if (progress)
             progress(QStringLiteral("Writing %1").arg(targetPath));
-        try {
-            Connection connection(temp);
-            connection.open();
-            write(connection.session(), legacy);
-            connection.close();
-        } catch (const DatabaseError& e) {
-            throw ImportError(QStringLiteral("Writing the new database failed: %1").arg(e.text()));
-        }
-        const QStringList problems = DatabaseFile::check(temp);
-        if (!problems.isEmpty())
-            throw ImportError(QStringLiteral("The new database does not pass its check: %1").arg(problems.join(QStringLiteral("; "))));
-
-        bool anyRefused = false;
-        for (const TableResult& t : legacy.tables)
-            anyRefused = anyRefused || !t.refused.empty();
-        if (anyRefused) {
-            QSaveFile csv(refusedPath);
-            if (!csv.open(QIODevice::WriteOnly) || csv.write(refusedCsv(legacy)) < 0 || !csv.commit())
-                throw ImportError(QStringLiteral("Cannot write %1: %2").arg(refusedPath, csv.errorString()));
-        }
+        fill(temp, legacy);
+        const bool refused = anyRefused(legacy);
+        if (refused)
+            writeRefused(legacy, refusedPath);
         // Renaming never replaces a file: a target that appeared meanwhile stays as it was.
         if (!QFile::rename(temp, targetPath)) {
-            if (anyRefused)
+            if (refused)
                 QFile::remove(refusedPath);
             throw ImportError(QStringLiteral("Cannot rename the new database to %1%2.")
                                   .arg(targetPath, QFileInfo::exists(targetPath) ? QStringLiteral(": the file appeared meanwhile") : QString()));
@@ -330,7 +380,7 @@ int command(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     const QString legacyPath = args.at(0);
-    const QString targetPath = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx");
+    const QString targetPath = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx"); // or a server's URL
     const bool terminal = isatty(fileno(stdout));
     auto progress = [&](const QString& step) {
         if (terminal)
@@ -348,7 +398,7 @@ int command(const QStringList& args, QTextStream& out, QTextStream& err)
     if (terminal)
         out << "\r\x1b[K";
 
-    out << "Imported " << legacyPath << " into " << targetPath << ".\n\n";
+    out << "Imported " << legacyPath << " into " << DatabaseFile::shownName(targetPath) << ".\n\n";
     out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("Table"), -16).arg(QStringLiteral("read"), 8).arg(QStringLiteral("written"), 8).arg(QStringLiteral("refused"), 8);
     qsizetype totalRead = 0, totalWritten = 0, totalRefused = 0;
     for (const TableResult& t : legacy.tables) {
@@ -364,13 +414,13 @@ int command(const QStringList& args, QTextStream& out, QTextStream& err)
         out << ", " << legacy.keptAsStored << " kept as stored (not a bitmap: the windows cannot show them)";
     out << ".\n";
     if (totalRefused > 0) {
-        out << "\nRefused rows, written to " << targetPath << ".refused.csv:\n";
+        out << "\nRefused rows, written to " << refusedRowsPath(targetPath) << ":\n";
         for (const TableResult& t : legacy.tables)
             for (const RefusedRow& r : t.refused)
                 out << "  " << t.table->name << " " << t.table->keyField << " " << r.key << ": " << r.reason << "\n";
     }
-    if (totalRefused == 0 && QFileInfo::exists(targetPath + QStringLiteral(".refused.csv")))
-        legacy.notes << QStringLiteral("%1.refused.csv is an older file: no row was refused by this import.").arg(targetPath);
+    if (totalRefused == 0 && QFileInfo::exists(refusedRowsPath(targetPath)))
+        legacy.notes << QStringLiteral("%1 is an older file: no row was refused by this import.").arg(refusedRowsPath(targetPath));
     if (!legacy.notes.isEmpty()) {
         out << "\n";
         for (const QString& note : legacy.notes)

@@ -56,9 +56,15 @@ void write(DatabaseSession& session, const Legacy& legacy);
 
 // The whole import: a new database at targetPath, built under a temporary
 // name and renamed into place only when complete; refused rows go to
-// "<targetPath>.refused.csv". Throws ImportError; leaves no target on failure.
+// refusedRowsPath(targetPath). A PostgreSQL URL names a server database whose
+// tables are created, filled and checked, and dropped again on failure.
+// Throws ImportError; leaves no target on failure.
 Legacy importFile(const QString& legacyPath, const QString& targetPath,
                   const std::function<void(const QString& step)>& progress = {});
+
+// Where the rows kept out of the target are written: "<file>.refused.csv"
+// beside a file, "<database name>.refused.csv" in the working directory for a server.
+QString refusedRowsPath(const QString& targetPath);
 
 // `motrino-db import LEGACY [TARGET]`: args are LEGACY and optionally TARGET.
 // Prints the summary to out and errors to err; returns the exit code.
