@@ -518,6 +518,15 @@ QStringList SqliteSession::checkFile(const QString& path)
         problems << QStringLiteral("Foreign key check failed.");
     else if (!rows.isEmpty())
         problems << QStringLiteral("%1 rows refer to vehicles that do not exist.").arg(rows.size());
+    // A detail row without any vehicle passes the foreign key check, yet no window can show or delete it.
+    for (const TableDef& table : Schema::tables()) {
+        if (table.masterTable != QLatin1String("Vozilo_Osnovno"))
+            continue;
+        rows.clear();
+        if (query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NULL").arg(quoted(table.name), quoted(table.linkField)), &rows)
+            && rows.value(0).toInt() > 0)
+            problems << QStringLiteral("%1 rows of %2 belong to no vehicle.").arg(rows.value(0), table.name);
+    }
     sqlite3_close(db);
     return problems;
 }

@@ -51,6 +51,9 @@ expect 1 "check a missing file" -- "$TOOL" check missing.dbfx
 [ -e missing.dbfx ] && { echo "FAIL: check created a file"; failures=$((failures + 1)); }
 sqlite3 demo.dbfx "PRAGMA foreign_keys=OFF; INSERT INTO Gume (IDVozilo) VALUES (99999);"
 expect 1 "check finds a row of a vehicle that does not exist" -- "$TOOL" check demo.dbfx
+sqlite3 demo.dbfx "DELETE FROM Gume WHERE IDVozilo = 99999; INSERT INTO Odrzavanje (IDVozilo) VALUES (NULL);"
+expect 1 "check finds a row that belongs to no vehicle" -- "$TOOL" check demo.dbfx
+grep -q "1 rows of Odrzavanje belong to no vehicle" "$WORK/out" || { echo "FAIL: the row without a vehicle is not named"; failures=$((failures + 1)); }
 expect 1 "init into a folder that does not exist" -- "$TOOL" init no/such/folder.dbfx
 
 # Backups: made beside the database or into a folder, listed, put back.
