@@ -204,7 +204,7 @@ void tst_DossierExport::valuesAndTotalsFollowTheLocale()
     QCOMPARE(maintenance.heading, QStringLiteral("General maintenance"));
     QCOMPARE(maintenance.rows.size(), 2);
     QCOMPARE(maintenance.rows.at(0), QStringList({"", "", "", "", ""})); // empty values sort first
-    QCOMPARE(maintenance.rows.at(1), QStringList({"15000", "01.02.2024", "", "", "1234,5"}));
+    QCOMPARE(maintenance.rows.at(1), QStringList({"15000", "01.02.2024", "", "", "1234,50"}));
     QCOMPARE(*maintenance.total, QStringLiteral("Total expense: 1.234,50"));
 }
 
