@@ -23,6 +23,7 @@ private slots:
     void fileName();
     void emptyPlatesGiveDotPdf();
     void unwritableFileIsReportedAndNothingOpened();
+    void linkUnderTheDossiersNameIsNeverWrittenThrough();
     void noVehicleInTheListDoesNothing();
 
 private:
@@ -256,6 +257,28 @@ void tst_DossierExport::unwritableFileIsReportedAndNothingOpened()
     QVERIFY(m_ports->desktop.documents.isEmpty());
     QVERIFY(QFileInfo(QStringLiteral("ZG_7.pdf")).isDir());
     QVERIFY(!QDir(QStringLiteral("..")).exists(QStringLiteral("7.pdf")));
+}
+
+// Another user of the shared folder linked the dossier's name to a file of
+// theirs: refused, with the link and that file left as they are.
+void tst_DossierExport::linkUnderTheDossiersNameIsNeverWrittenThrough()
+{
+    addVehicle(QStringLiteral("ZG-5"));
+    openTables(QStringLiteral("ZG-5"));
+    QFile other(QStringLiteral("someone-elses.pdf"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("%PDF-1.4 private");
+    other.close();
+    QVERIFY(QFile::link(QStringLiteral("someone-elses.pdf"), QStringLiteral("ZG-5.pdf")));
+    DossierExport(*m_dm).IzvjestajClick();
+    QCOMPARE(m_ports->messages.texts(),
+             QStringList{QStringLiteral("The dossier could not be written to \"ZG-5.pdf\":\n\"ZG-5.pdf\" is a link to another "
+                                        "file; the link and that file were left as they are.")});
+    QVERIFY(m_ports->desktop.documents.isEmpty());
+    QVERIFY(QFileInfo(QStringLiteral("ZG-5.pdf")).isSymLink());
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("%PDF-1.4 private"));
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3); // database, file, link
 }
 
 void tst_DossierExport::noVehicleInTheListDoesNothing()
