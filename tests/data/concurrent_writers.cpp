@@ -11,12 +11,15 @@
 // MS is the most a workstation waits between loading a row and saving it.
 // Prints successes, conflicts, busy refusals, other errors and lost updates
 // for each run; exits 0 only when nothing was lost and every conflict was genuine.
+// With MOTRINO_TEST_ENGINE=postgres the workstations share a server database
+// instead of a file (TestDatabase).
 
 #include "AbortAction.h"
 #include "DatabaseFile.h"
 #include "Messages.h"
 #include "TDM1.h"
 #include "TableRoutines.h"
+#include "TestDatabase.h"
 #include "TestPorts.h"
 
 #include <QCoreApplication>
@@ -25,11 +28,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -37,11 +38,14 @@ const QString Counter = QStringLiteral("Servisni_Interval");
 
 // One workstation: M writes on random rows; one log line per write:
 // "<S|C|B|E> <row> <loaded value> <process>".
-int runWorkstation(const QString& dir, int index, int writes, int rows, int thinkMs)
+int runWorkstation(const QString& database, int index, int writes, int rows, int thinkMs)
 {
-    QDir::setCurrent(dir);
     TestPorts ports;
     TDM1 dm(ports.ports());
+    if (DatabaseFile::isServer(database))
+        dm.Konekcija.setLocation(database);
+    else
+        QDir::setCurrent(database);
     dm.SignedInUser = QStringLiteral("ws%1").arg(index);
     QRandomGenerator random(quint32(index) * 7919u + 17u);
     QTextStream out(stdout);
@@ -86,27 +90,18 @@ struct Figures {
 
 bool runOnce(const QString& program, int processes, int writes, int rows, int thinkMs, Figures* figures)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("garvik.dbfx"));
-    QString error;
-    if (!DatabaseFile::create(path, &error)) {
-        QTextStream(stderr) << error << "\n";
-        return false;
-    }
+    const TestDatabase db;
     {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
         QString sql = QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka) VALUES ('ws', '');");
         for (int r = 1; r <= rows; ++r)
             sql += QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Registracija, %1) VALUES (%2, 'ZG-%2', 0);").arg(Counter).arg(r);
-        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        db.exec(sql);
     }
 
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int p = 0; p < processes; ++p) {
         auto process = std::make_unique<QProcess>();
-        process->start(program, {QStringLiteral("--workstation"), dir.path(), QString::number(p), QString::number(writes),
+        process->start(program, {QStringLiteral("--workstation"), TestDatabase::onServer() ? db.location() : db.dir(), QString::number(p), QString::number(writes),
                                  QString::number(rows), QString::number(thinkMs)});
         workers.push_back(std::move(process));
     }
@@ -146,14 +141,9 @@ bool runOnce(const QString& program, int processes, int writes, int rows, int th
 
     // Each row's counter went up by one for each successful write, and each
     // success started from a different value: none was overwritten.
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
     for (int r = 1; r <= rows; ++r) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, QStringLiteral("SELECT %1 FROM Vozilo_Osnovno WHERE ID = %2").arg(Counter).arg(r).toUtf8().constData(),
-                           -1, &stmt, nullptr);
-        const int final = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-        sqlite3_finalize(stmt);
+        const QString stored = db.scalar(QStringLiteral("SELECT %1 FROM Vozilo_Osnovno WHERE ID = %2").arg(Counter).arg(r));
+        const int final = stored.isEmpty() ? -1 : stored.toInt();
         int successes = 0;
         QSet<int> from;
         for (auto it = succeededFrom.value(r).constBegin(); it != succeededFrom.value(r).constEnd(); ++it) {
@@ -169,7 +159,6 @@ bool runOnce(const QString& program, int processes, int writes, int rows, int th
         if (unbroken != int(from.size()) || unbroken != final)
             figures->lost += std::max(1, std::abs(final - int(from.size())));
     }
-    sqlite3_close(db);
     // A conflict is genuine when another process succeeded from the value this one loaded.
     for (const auto& [row, loaded] : conflicts) {
         const QList<int> winners = succeededFrom.value(row).value(loaded);
