@@ -1,6 +1,7 @@
 #include "BackupCommands.h"
 
 #include "DatabaseBackup.h"
+#include "DatabaseFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ int backup(QStringList args)
     if (args.size() > 1)
         return usage(QStringLiteral("backup takes at most one database file."));
     const QString file = args.value(0, DefaultFile);
-    if (DatabaseBackup::isServerDatabase(file))
+    if (DatabaseFile::isServer(file))
         return fail(DatabaseBackup::serverDatabaseText());
     if (folder.isEmpty())
         folder = DatabaseBackup::defaultFolder(file);
@@ -58,7 +59,7 @@ int restore(const QStringList& args)
     if (args.size() > 2)
         return usage(QStringLiteral("restore takes a backup and at most one database file."));
     const QString file = args.value(1, DefaultFile);
-    if (DatabaseBackup::isServerDatabase(file))
+    if (DatabaseFile::isServer(file))
         return fail(DatabaseBackup::serverDatabaseText());
     const DatabaseBackup::Outcome outcome = DatabaseBackup::restore(args.at(0), file, QDateTime::currentDateTime());
     if (!outcome.ok())
@@ -75,7 +76,7 @@ int list(const QStringList& args)
     if (args.size() > 1)
         return usage(QStringLiteral("backups takes at most one database file."));
     const QString file = args.value(0, DefaultFile);
-    if (DatabaseBackup::isServerDatabase(file))
+    if (DatabaseFile::isServer(file))
         return fail(DatabaseBackup::serverDatabaseText());
     const QString folder = DatabaseBackup::defaultFolder(file);
     const QList<DatabaseBackup::Entry> backups = DatabaseBackup::list(folder, file);

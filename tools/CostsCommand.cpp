@@ -5,6 +5,7 @@
 #include "CostsCsv.h"
 #include "CostsError.h"
 #include "DatabaseError.h"
+#include "DatabaseFile.h"
 #include "FleetCosts.h"
 #include "Messages.h"
 #include "Ports.h"
@@ -92,13 +93,13 @@ int costsCommand(const QStringList& arguments)
     try {
         TDM1 dm(ports);
         // A file is named from the working directory; a server's URL stays as it is.
-        dm.Konekcija.setFileName(file.contains(QLatin1String("://")) ? file : QDir::current().absoluteFilePath(file));
+        dm.Konekcija.setFileName(DatabaseFile::isServer(file) ? file : QDir::current().absoluteFilePath(file));
         // Opened once first, so that a file that cannot be read is named with the reason.
         try {
             dm.Konekcija.open();
             dm.Konekcija.close();
         } catch (const DatabaseError& e) {
-            QTextStream(stderr) << "motrino-db: cannot read " << file << ": " << e.text() << "\n";
+            QTextStream(stderr) << "motrino-db: cannot read " << DatabaseFile::shownName(file) << ": " << e.text() << "\n";
             return 1;
         }
         for (Dataset* table : {&dm.TVozilo_Osnovno, &dm.TOdrz, &dm.TPopravci, &dm.TOsigPreg, &dm.TOstali,

@@ -307,20 +307,35 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
 
 bool DemoFleet::createFile(const QString& location, const Options& options, QString* error)
 {
-    if (!DatabaseFile::create(location, error))
-        return false;
-    try {
-        Connection connection(DatabaseFile::isServer(location) ? location : QDir::current().absoluteFilePath(location));
-        connection.open();
-        addAccounts(connection.session(), options.demoUsers);
-        if (options.vehicles > 0)
-            addFleet(connection.session(), options);
-        connection.close();
-    } catch (const std::exception& e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-        DatabaseFile::remove(location);
-        return false;
+    if (DatabaseFile::isServer(location)) {
+        if (!DatabaseFile::create(location, error))
+            return false;
+        try {
+            Connection connection(location);
+            connection.open();
+            addAccounts(connection.session(), options.demoUsers);
+            if (options.vehicles > 0)
+                addFleet(connection.session(), options);
+            connection.close();
+        } catch (const std::exception& e) {
+            if (error)
+                *error = QString::fromUtf8(e.what());
+            DatabaseFile::remove(location);
+            return false;
+        }
+        return true;
     }
-    return true;
+    // Filled under a temporary name and put in place only when complete: an
+    // interrupted run leaves no half-filled file behind.
+    return DatabaseFile::build(
+        location,
+        [&](const QString& temporaryPath) {
+            Connection connection(temporaryPath);
+            connection.open();
+            addAccounts(connection.session(), options.demoUsers);
+            if (options.vehicles > 0)
+                addFleet(connection.session(), options);
+            connection.close();
+        },
+        error);
 }

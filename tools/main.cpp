@@ -3,8 +3,7 @@
 #include "BackupCommands.h"
 #include "CostsCommand.h"
 #include "DatabaseCopy.h"
-#include "DatabaseFile.h"
-#include "DemoFleet.h"
+#include "FileCommands.h"
 #include "LegacyImport.h"
 
 #include <QDir>
@@ -87,31 +86,13 @@ int main(int argc, char** argv)
         QTextStream err(stderr);
         return DatabaseCopy::run(args.at(1), args.at(2), out, err, isatty(STDERR_FILENO));
     }
-    if (args.size() > 2)
+    if (args.size() > 2 && command != QLatin1String("check"))
         return fail(QStringLiteral("too many arguments.\n\n") + QString::fromLatin1(Usage), 2);
     const QString file = args.size() == 2 ? args.at(1) : QStringLiteral("garvik.dbfx");
 
-    if (command == QLatin1String("init") || command == QLatin1String("demo")) {
-        DemoFleet::Options options;
-        if (command == QLatin1String("init")) {
-            options.vehicles = 0;
-            options.demoUsers = false;
-        }
-        QString error;
-        if (!DemoFleet::createFile(file, options, &error))
-            return fail(error);
-        out << "Created " << DatabaseFile::shownName(file) << (command == QLatin1String("demo") ? " with the demo fleet." : ".") << "\n";
-        return 0;
-    }
-    if (command == QLatin1String("check")) {
-        const QStringList problems = DatabaseFile::check(file);
-        if (problems.isEmpty()) {
-            out << DatabaseFile::shownName(file) << ": OK\n";
-            return 0;
-        }
-        for (const QString& p : problems)
-            QTextStream(stderr) << DatabaseFile::shownName(file) << ": " << p << "\n";
-        return 1;
-    }
+    if (command == QLatin1String("init") || command == QLatin1String("demo"))
+        return FileCommands::create(command, args.mid(1));
+    if (command == QLatin1String("check"))
+        return FileCommands::check(args.mid(1));
     return fail(QStringLiteral("unknown command \"%1\".\n\n").arg(command) + QString::fromLatin1(Usage), 2);
 }

@@ -7,6 +7,7 @@
 #include "HelpCommands.h"
 #include "UserCommands.h"
 #include "DossierExport.h"
+#include "ErrorGuard.h"
 #include "SearchCommands.h"
 #include "VehicleCommands.h"
 
@@ -34,24 +35,27 @@ AppWindows::~AppWindows() = default;
 
 void AppWindows::connectCommands()
 {
+    // Every command runs through the guard: an error it meets is shown and the program goes on.
     TFGlavni& m = *m_main;
-    connect(m.MVozniAdmin, &QAction::triggered, m_userCommands, &UserCommands::MVozniAdminClick);
-    connect(m.Promjenalozinke1, &QAction::triggered, m_userCommands, &UserCommands::Promjenalozinke1Click);
-    connect(m.EULA1, &QAction::triggered, m_helpCommands, &HelpCommands::EULA1Click);
-    connect(m.Oprogramu2, &QAction::triggered, m_helpCommands, &HelpCommands::Oprogramu2Click);
+    UserCommands* u = m_userCommands;
+    HelpCommands* h = m_helpCommands;
+    ErrorGuard::connect(m.MVozniAdmin, &QAction::triggered, u, [u] { u->MVozniAdminClick(); });
+    ErrorGuard::connect(m.Promjenalozinke1, &QAction::triggered, u, [u] { u->Promjenalozinke1Click(); });
+    ErrorGuard::connect(m.EULA1, &QAction::triggered, h, [h] { h->EULA1Click(); });
+    ErrorGuard::connect(m.Oprogramu2, &QAction::triggered, h, [h] { h->Oprogramu2Click(); });
 
     VehicleCommands* v = m_vehicleCommands;
-    connect(m.GNovi, &QPushButton::clicked, v, &VehicleCommands::GNoviClick);
-    connect(m.MVoziloNovo, &QAction::triggered, v, &VehicleCommands::GNoviClick);
+    ErrorGuard::connect(m.GNovi, &QPushButton::clicked, v, [v] { v->GNoviClick(); });
+    ErrorGuard::connect(m.MVoziloNovo, &QAction::triggered, v, [v] { v->GNoviClick(); });
     for (QAction* a : {m.MVoziloBrisi, m.PVoziloBrisi})
-        connect(a, &QAction::triggered, v, &VehicleCommands::MVoziloBrisiClick);
+        ErrorGuard::connect(a, &QAction::triggered, v, [v] { v->MVoziloBrisiClick(); });
     for (QAction* a : {m.MVoziloOsnovne, m.PVoziloOsnovne})
-        connect(a, &QAction::triggered, v, &VehicleCommands::Grid1DblClick);
-    connect(&m, &TFGlavni::Grid1DblClick, v, &VehicleCommands::Grid1DblClick);
+        ErrorGuard::connect(a, &QAction::triggered, v, [v] { v->Grid1DblClick(); });
+    ErrorGuard::connect(&m, &TFGlavni::Grid1DblClick, v, [v] { v->Grid1DblClick(); });
     for (QAction* a : {m.MVoziloDetaljne, m.PVoziloDetaljne})
-        connect(a, &QAction::triggered, v, &VehicleCommands::DetaljnoClick);
+        ErrorGuard::connect(a, &QAction::triggered, v, [v] { v->DetaljnoClick(); });
     for (QAction* a : {m.MVoziloPrint, m.PVoziloPrint})
-        connect(a, &QAction::triggered, this, [this] { m_dossierExport->IzvjestajClick(); });
+        ErrorGuard::connect(a, &QAction::triggered, this, [this] { m_dossierExport->IzvjestajClick(); });
 
     connect(m.MVehicleCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MVehicleCostsClick);
     connect(m.MFleetCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MFleetCostsClick);
@@ -69,5 +73,5 @@ void AppWindows::connectCommands()
         {m.MUpozServis, &SearchCommands::MUpozServisClick},
     };
     for (const auto& [action, command] : searches)
-        connect(action, &QAction::triggered, this, [s, command = command] { (s->*command)(); });
+        ErrorGuard::connect(action, &QAction::triggered, this, [s, command = command] { (s->*command)(); });
 }

@@ -1,16 +1,18 @@
 #include "MotrinoApplication.h"
 
 #include "AppControl.h"
-#include "Dataset.h"
-#include "Messages.h"
-
-#include <cstdio>
+#include "ErrorGuard.h"
 
 MotrinoApplication::MotrinoApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Motrino"));
     setApplicationVersion(QStringLiteral("4.3"));
+}
+
+void MotrinoApplication::setMessages(Messages* messages)
+{
+    ErrorGuard::setMessages(messages);
 }
 
 bool MotrinoApplication::notify(QObject* receiver, QEvent* event)
@@ -32,8 +34,5 @@ bool MotrinoApplication::notify(QObject* receiver, QEvent* event)
 
 void MotrinoApplication::showException(const QString& text)
 {
-    if (m_messages)
-        m_messages->error(text, QStringLiteral("Motrino"));
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(text));
+    ErrorGuard::report(text);
 }

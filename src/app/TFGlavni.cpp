@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "Dataset.h"
+#include "ErrorGuard.h"
 #include "FleetListModel.h"
 #include "GridColumn.h"
 #include "ProductInfo.h"
@@ -178,9 +179,9 @@ void TFGlavni::createMenus()
     for (QAction* action : PopupMenu1->actions())
         action->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(Databaseupdate1, &QAction::triggered, this, &TFGlavni::Databaseupdate1Click);
+    ErrorGuard::connect(Databaseupdate1, &QAction::triggered, this, [this] { Databaseupdate1Click(); });
     connect(Izlaz2, &QAction::triggered, this, &TFGlavni::Izlaz2Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFGlavni::PopupMenu1Popup);
+    ErrorGuard::connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
 }
 
 QWidget* TFGlavni::createFilterStrip()
@@ -207,8 +208,8 @@ QWidget* TFGlavni::createFilterStrip()
         stack->addWidget(check);
         stack->addWidget(input);
         row->addWidget(panel);
-        connect(check, &QCheckBox::clicked, this, &TFGlavni::FILTERI);
-        connect(input, &QLineEdit::textChanged, this, &TFGlavni::FILTERI);
+        ErrorGuard::connect(check, &QCheckBox::clicked, this, [this] { FILTERI(); });
+        ErrorGuard::connect(input, &QLineEdit::textChanged, this, [this] { FILTERI(); });
     };
     addFilter(CMarka, EMarka, QStringLiteral("Filter (brand name)"), QStringLiteral("CMarka"), QStringLiteral("EMarka"));
     addFilter(CGod, EGod, QStringLiteral("Filter (year)"), QStringLiteral("CGod"), QStringLiteral("EGod"));

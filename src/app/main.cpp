@@ -10,6 +10,7 @@
 #include "QtDesktop.h"
 #include "QtMessages.h"
 #include "QtPause.h"
+#include "QtWaitIndicator.h"
 #include "TDM1.h"
 #include "TFGlavni.h"
 #include "TFLogIn.h"
@@ -29,8 +30,9 @@ int main(int argc, char** argv)
     QtDesktop desktop;
     QtPause pause;
     QtAppControl appControl;
+    QtWaitIndicator waitIndicator;
     app.setMessages(&messages);
-    const Ports ports{&messages, &desktop, &pause, &appControl};
+    const Ports ports{&messages, &desktop, &pause, &appControl, &waitIndicator};
 
     const DatabaseChoice database = DatabaseChoice::fromCommandLine(app.arguments(), qEnvironmentVariable("MOTRINO_DATABASE"));
     if (!database.error.isEmpty()) {

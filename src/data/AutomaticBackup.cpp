@@ -1,5 +1,7 @@
 #include "AutomaticBackup.h"
 
+#include "DatabaseFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +75,7 @@ QStringList expired(const QList<DatabaseBackup::Entry>& backups)
 Result run(const QString& databasePath, const QDateTime& now, const DatabaseBackup::Options& options)
 {
     using Kind = Result::Kind;
-    if (DatabaseBackup::isServerDatabase(databasePath))
+    if (DatabaseFile::isServer(databasePath))
         return {Kind::Skipped, {}, DatabaseBackup::serverDatabaseText(), {}};
     if (!QFileInfo(databasePath).isFile())
         return {Kind::Skipped, {}, QStringLiteral("There is no database file to back up."), {}};

@@ -33,7 +33,10 @@ void Connection::open()
         return;
     }
     // The name is resolved against the working directory at every open.
-    m_session = std::make_unique<SqliteSession>(QDir::current().absoluteFilePath(m_location));
+    m_session = std::make_unique<SqliteSession>(QDir::current().absoluteFilePath(m_location), [this] {
+        if (m_lockWait)
+            m_lockWait();
+    });
 }
 
 void Connection::close()

@@ -3,6 +3,7 @@
 #include "DatabaseSession.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The connection `Konekcija`. Its location is a database file, named relative
@@ -25,14 +26,20 @@ public:
     QString fileName() const { return m_location; }
     void setFileName(const QString& fileName) { setLocation(fileName); }
 
-    // Opens an existing database of ours; never creates one. Throws DatabaseError (CannotOpen).
+    // Opens an existing database of ours; never creates one. Throws
+    // DatabaseError, whose kind tells a missing or foreign database from a busy one.
     void open();
     void close();
     bool isOpen() const { return m_session != nullptr; }
     DatabaseSession& session();
 
+    // Called once whenever a load or write of the open session starts waiting
+    // for another workstation's lock (the window shows that it waits).
+    void setLockWaitHandler(std::function<void()> handler) { m_lockWait = std::move(handler); }
+
 private:
     QString m_location;
+    std::function<void()> m_lockWait;
     std::unique_ptr<DatabaseSession> m_session;
     std::unique_ptr<DatabaseSession> m_idle; // a server connection between operations
 };

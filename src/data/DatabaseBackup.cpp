@@ -1,5 +1,6 @@
 #include "DatabaseBackup.h"
 
+#include "DatabaseFile.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -345,12 +346,6 @@ Outcome replaceByRename(const QString& backupPath, const QString& databasePath, 
 
 } // namespace
 
-bool isServerDatabase(const QString& database)
-{
-    return database.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)
-        || database.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive);
-}
-
 QString serverDatabaseText()
 {
     return QStringLiteral("The database is on a PostgreSQL server: back it up and restore it with the server's own tools "
@@ -395,7 +390,7 @@ QList<Entry> list(const QString& folder, const QString& databasePath)
 
 Outcome make(const QString& databasePath, const QString& folder, const QDateTime& now, const Options& options)
 {
-    if (isServerDatabase(databasePath))
+    if (DatabaseFile::isServer(databasePath))
         return {Failure::NotOurs, {}, serverDatabaseText()};
     if (!QFileInfo(databasePath).isFile())
         return {Failure::Missing, {}, QStringLiteral("No such database file: %1").arg(QDir::toNativeSeparators(databasePath))};
@@ -429,7 +424,7 @@ Outcome make(const QString& databasePath, const QString& folder, const QDateTime
 
 Outcome restore(const QString& backupPath, const QString& databasePath, const QDateTime& now, const Options& options)
 {
-    if (isServerDatabase(databasePath))
+    if (DatabaseFile::isServer(databasePath))
         return {Failure::NotOurs, {}, serverDatabaseText()};
     if (!QFileInfo(backupPath).isFile())
         return {Failure::Missing, {}, QStringLiteral("No such backup: %1").arg(QDir::toNativeSeparators(backupPath))};

@@ -14,9 +14,8 @@
 // moment it was taken: "garvik-20261212-083000.dbfx" for "garvik.dbfx".
 namespace DatabaseBackup {
 
-// A database on a server is backed up with the server's own tools; only a
-// database file has backups of ours.
-bool isServerDatabase(const QString& database);
+// A database on a server (DatabaseFile::isServer) is backed up with the
+// server's own tools; only a database file has backups of ours.
 QString serverDatabaseText();
 
 // "backups" beside the database file.

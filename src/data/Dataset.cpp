@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -61,7 +62,7 @@ QVariant normalise(const QVariant& value, const FieldDef& field)
         double d = isText ? QLocale().toDouble(value.toString().trimmed(), &ok) : value.toDouble(&ok);
         if (!ok && isText)
             d = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d)) // a NaN or an infinity would be stored as an empty field
             badValue(value, field, "floating point");
         return d;
     }
@@ -132,6 +133,7 @@ int Dataset::fieldIndex(const QString& field) const
 
 void Dataset::close()
 {
+    settleDetails();
     m_rows.clear();
     m_deleted.clear();
     m_visible.clear();
@@ -147,6 +149,7 @@ void Dataset::close()
 
 void Dataset::loadRows(std::vector<QVector<QVariant>> rows)
 {
+    settleDetails();
     m_rows.clear();
     m_deleted.clear();
     m_newRow.reset();
@@ -306,7 +309,7 @@ int Dataset::recordCount() const { return int(m_visible.size()); }
 
 void Dataset::first()
 {
-    checkBrowseMode();
+    prepareMove();
     const int old = m_pos;
     m_pos = m_visible.empty() ? -1 : 0;
     m_bof = true;
@@ -317,7 +320,7 @@ void Dataset::first()
 
 void Dataset::last()
 {
-    checkBrowseMode();
+    prepareMove();
     const int old = m_pos;
     m_pos = int(m_visible.size()) - 1;
     m_eof = true;
@@ -328,7 +331,7 @@ void Dataset::last()
 
 void Dataset::next()
 {
-    checkBrowseMode();
+    prepareMove();
     if (m_pos + 1 < int(m_visible.size())) {
         ++m_pos;
         m_bof = false;
@@ -341,7 +344,7 @@ void Dataset::next()
 
 void Dataset::prior()
 {
-    checkBrowseMode();
+    prepareMove();
     if (m_pos > 0) {
         --m_pos;
         m_bof = false;
@@ -356,7 +359,7 @@ void Dataset::moveTo(int visibleRow)
 {
     if (m_state == State::Insert && visibleRow == m_insertAt)
         return;
-    checkBrowseMode();
+    prepareMove();
     if (visibleRow < 0 || visibleRow >= int(m_visible.size()) || visibleRow == m_pos)
         return;
     m_pos = visibleRow;
@@ -366,7 +369,7 @@ void Dataset::moveTo(int visibleRow)
 
 bool Dataset::locate(const QString& field, const QVariant& value)
 {
-    checkBrowseMode();
+    prepareMove();
     const int f = fieldIndex(field);
     const bool isText = m_table.fields.at(f).type == FieldType::Text;
     const QString wanted = isText ? upper(value.toString()) : QString();
@@ -532,13 +535,15 @@ void Dataset::startNew(bool atEnd)
 {
     if (m_state == State::Inactive)
         throw std::logic_error(("Cannot insert into a closed dataset " + m_table.objectName).toStdString());
-    checkBrowseMode();
+    requireMasterKey();
+    prepareMove();
     m_newRow = std::make_unique<DatasetRow>();
     m_newRow->status = DatasetRow::Status::Inserted;
     m_buffer = QVector<QVariant>(m_table.fields.size());
-    if (m_master && m_master->currentRow() && m_master->m_state != State::Insert)
-        m_buffer[m_linkField] = m_master->currentRow()->values.at(m_masterField);
+    if (m_master)
+        m_buffer[m_linkField] = masterKey();
     m_bufferModified = false;
+    m_posBeforeNew = m_pos;
     m_insertAt = atEnd || m_pos < 0 ? int(m_visible.size()) : m_pos;
     m_pos = m_insertAt;
     m_bof = m_eof = false;
@@ -556,6 +561,12 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
+    // A detail row always belongs to a master row: one without it could never be shown again.
+    if (m_master && m_buffer.at(m_linkField).isNull())
+        throw std::runtime_error(QStringLiteral("A record of %1 must belong to a record of %2.")
+                                     .arg(m_table.name, m_master->table().name)
+                                     .toStdString());
+    settleDetails();
     if (beforePost)
         beforePost(*this);
     DatasetRow* row = nullptr;
@@ -602,7 +613,8 @@ void Dataset::cancel()
     m_newRow.reset();
     m_state = State::Browse;
     if (inserting) {
-        m_pos = std::min(m_insertAt, int(m_visible.size()) - 1);
+        // Back to the row that was current before the new one was started.
+        m_pos = std::min(m_posBeforeNew, int(m_visible.size()) - 1);
         m_bof = m_eof = m_visible.empty();
     }
     emit stateChanged();
@@ -627,7 +639,7 @@ void Dataset::remove()
         return;
     }
     requireRow();
-    checkBrowseMode();
+    prepareMove();
     if (beforeDelete)
         beforeDelete(*this);
     DatasetRow* row = currentRow();
@@ -739,14 +751,14 @@ void Dataset::cancelAllHeldEdits()
 
 void Dataset::setFiltered(bool on)
 {
-    checkBrowseMode();
+    prepareMove();
     m_filtered = on;
     refilter();
 }
 
 void Dataset::refilter()
 {
-    checkBrowseMode();
+    prepareMove();
     if (m_state == State::Inactive)
         return;
     rebuildVisible(currentRow());
@@ -781,6 +793,45 @@ void Dataset::masterMoved()
     rebuildVisible(nullptr);
     announceReset();
     followDetails();
+}
+
+QVariant Dataset::masterKey() const
+{
+    if (!m_master || m_master->m_state == State::Inactive || m_master->m_state == State::Insert)
+        return QVariant();
+    const DatasetRow* row = m_master->currentRow();
+    return row ? row->values.at(m_masterField) : QVariant();
+}
+
+bool Dataset::canInsert() const
+{
+    return isActive() && (!m_master || !masterKey().isNull());
+}
+
+void Dataset::requireMasterKey() const
+{
+    if (m_master && masterKey().isNull())
+        throw std::runtime_error(QStringLiteral("There is no current record of %1 for a new record of %2.")
+                                     .arg(m_master->table().name, m_table.name)
+                                     .toStdString());
+}
+
+void Dataset::settleDetails()
+{
+    // Every detail row still being edited is posted (or dropped when unchanged)
+    // before the master changes anything. A detail that refuses to post stops
+    // the move here, with the master and every detail as they were: a move is
+    // all or nothing.
+    for (Dataset* detail : m_details) {
+        detail->settleDetails();
+        detail->checkBrowseMode();
+    }
+}
+
+void Dataset::prepareMove()
+{
+    settleDetails();
+    checkBrowseMode();
 }
 
 void Dataset::followDetails()

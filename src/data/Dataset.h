@@ -96,6 +96,8 @@ public:
     void edit();   // fires afterEdit
     void append(); // new row at the end; fires onNewRecord; fills the master link
     void insert(); // new row before the current one
+    // A detail takes new rows only while its master stands on a row with a key.
+    bool canInsert() const;
     void post();   // fires beforePost (may throw) and afterPost
     void cancel();
     void remove(); // delete the current row: beforeDelete, afterDelete
@@ -167,6 +169,10 @@ private:
     void sortRows();
     bool passesFilter(const DatasetRow* row) const;
     void masterMoved();
+    QVariant masterKey() const;
+    void requireMasterKey() const;
+    void settleDetails();
+    void prepareMove();
     void followDetails();
     DatasetRow* currentRow() const;
     void announceReset();
@@ -196,6 +202,7 @@ private:
     int m_masterField = -1;
     std::vector<Dataset*> m_details;
     int m_insertAt = 0;
+    int m_posBeforeNew = -1; // the current row when a new row was started
     int m_disableCount = 0;
     bool m_pendingReset = false;
 };

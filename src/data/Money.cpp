@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include "NumberText.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -13,34 +15,12 @@ Money Money::operator+(Money other) const
 
 std::optional<Money> Money::parse(const QString& input, const QLocale& locale)
 {
-    QString text = input.trimmed();
-    if (text.isEmpty())
+    const std::optional<NumberText::Decimal> number = NumberText::read(input, locale);
+    if (!number || number->fraction.size() > 4)
         return std::nullopt;
-    bool negative = false;
-    if (text.startsWith(u'-') || text.startsWith(locale.negativeSign())) {
-        negative = true;
-        text = text.mid(text.startsWith(u'-') ? 1 : locale.negativeSign().size());
-    } else if (text.startsWith(u'+')) {
-        text = text.mid(1);
-    }
-    // The decimal separator is the locale's, or a point when the locale's is
-    // not present; the group separator of the locale is ignored.
-    const QString decimal = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    int decimalAt = text.lastIndexOf(decimal);
-    QString sep = decimal;
-    if (decimalAt < 0 && decimal != QStringLiteral(".") && group != QStringLiteral(".")) {
-        decimalAt = text.lastIndexOf(u'.');
-        sep = QStringLiteral(".");
-    }
-    QString whole = decimalAt < 0 ? text : text.left(decimalAt);
-    const QString fraction = decimalAt < 0 ? QString() : text.mid(decimalAt + sep.size());
-    if (!group.isEmpty())
-        whole.remove(group);
-    if (group != QStringLiteral(",") && decimal != QStringLiteral(","))
-        whole.remove(u',');
-    if ((whole.isEmpty() && fraction.isEmpty()) || fraction.size() > 4)
-        return std::nullopt;
+    const bool negative = number->negative;
+    const QString& whole = number->whole;
+    const QString& fraction = number->fraction;
 
     // Accumulate as a negative number so that the lowest value fits.
     qint64 units = 0;
@@ -116,7 +96,7 @@ QString Money::toDisplayString(const QLocale& locale) const
     QString whole, fraction;
     bool negative = false;
     split(m_units, whole, fraction, negative);
-    while (fraction.endsWith(u'0'))
+    while (fraction.size() > 2 && fraction.endsWith(u'0'))
         fraction.chop(1);
     return (negative ? locale.negativeSign() : QString()) + whole
         + (fraction.isEmpty() ? QString() : locale.decimalPoint() + fraction);

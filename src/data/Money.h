@@ -23,8 +23,8 @@ public:
     Money operator+(Money other) const;
     Money& operator+=(Money other) { return *this = *this + other; }
 
-    // Parses "1234", "-0.0001", "1,234.5" or the locale's own separators.
-    // At most four decimals; anything else gives no value.
+    // Parses "1234", "-0.0001", "12,50", "1,234.5", "1.234,5" as NumberText
+    // reads numbers in the locale. At most four decimals; anything else gives no value.
     static std::optional<Money> parse(const QString& text, const QLocale& locale = QLocale());
 
     // Plain text with a point and only the decimals needed: "12.5", "-0.0001".
@@ -32,7 +32,8 @@ public:
     // The pattern "#,###0.00" in the locale: thousands grouped, exactly two
     // decimals, a half rounded away from zero.
     QString toTotalString(const QLocale& locale = QLocale()) const;
-    // Display text in the locale, with the decimals needed (at least none).
+    // Display text in the locale, without grouping, with the decimals needed
+    // but at least two: "350.00", "12.50", "123.4567".
     QString toDisplayString(const QLocale& locale = QLocale()) const;
 
 private:

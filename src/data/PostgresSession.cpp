@@ -86,6 +86,18 @@ DatabaseError::Kind kindOf(const char* sqlState)
     const QByteArray code(sqlState ? sqlState : "");
     if (code == "23505") // unique_violation
         return DatabaseError::Kind::Duplicate;
+    if (code == "23503") // foreign_key_violation: the vehicle a record belongs to was deleted elsewhere
+        return DatabaseError::Kind::Conflict;
+    if (code == "25006"     // read_only_sql_transaction: a standby, or a read-only default
+        || code == "42501") // insufficient_privilege: a role that may not write
+        return DatabaseError::Kind::ReadOnly;
+    if (code == "XX001" || code == "XX002") // data_corrupted, index_corrupted
+        return DatabaseError::Kind::Corrupt;
+    if (code == "58030" || code == "53100") // io_error, disk_full
+        return DatabaseError::Kind::IoError;
+    if (code == "42P01"     // undefined_table: not a fleet database
+        || code == "42703") // undefined_column
+        return DatabaseError::Kind::NotOurs;
     if (code == "55P03"     // lock_not_available: lock_timeout ran out
         || code == "40P01"  // deadlock_detected
         || code == "40001"  // serialization_failure
@@ -97,9 +109,7 @@ DatabaseError::Kind kindOf(const char* sqlState)
         || code == "57P03"        // cannot_connect_now
         || code == "53300"        // too_many_connections
         || code == "3D000"        // invalid_catalog_name
-        || code.startsWith("28")  // invalid authorization
-        || code == "42P01"        // undefined_table: not a fleet database
-        || code == "42703")       // undefined_column
+        || code.startsWith("28")) // invalid authorization
         return DatabaseError::Kind::CannotOpen;
     return DatabaseError::Kind::Other;
 }
@@ -364,7 +374,7 @@ void PostgresSession::checkSchema()
         for (const FieldDef& f : table.fields)
             expected << f.name + u' ' + QString::fromUtf8(columnType(f));
         if (actual.value(table.name) != expected)
-            throw DatabaseError(DatabaseError::Kind::CannotOpen,
+            throw DatabaseError(DatabaseError::Kind::NotOurs,
                                 QStringLiteral("Not a fleet database: table %1 is missing or has other fields.").arg(table.name));
     }
 }
@@ -527,6 +537,7 @@ std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(
     return runOperation([&] {
         std::vector<std::pair<DatasetRow*, QVariant>> keys;
         execOrThrow("BEGIN ISOLATION LEVEL READ COMMITTED");
+        int failing = -1; // the held edit being written, for the caller to find its row again
         try {
             Params params;
             auto requireRowTouched = [](PGresult* r) {
@@ -535,6 +546,7 @@ std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(
                                         QStringLiteral("The row was changed or deleted by another workstation."));
             };
             for (const Dataset::HeldEdit& edit : edits) {
+                ++failing;
                 params.clear();
                 Result r;
                 switch (edit.kind) {
@@ -561,7 +573,11 @@ std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(
                     break;
                 }
             }
+            failing = -1;
             execOrThrow("COMMIT");
+        } catch (const DatabaseError& e) {
+            rollbackQuietly();
+            throw DatabaseError(e.kind(), e.text(), failing);
         } catch (...) {
             rollbackQuietly();
             throw;

@@ -4,8 +4,13 @@
 #include "DateTimes.h"
 #include "Schema.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
+
+#include <atomic>
 
 #include <sqlite3.h>
 
@@ -53,7 +58,12 @@ QString columnDefinition(const TableDef& table, const FieldDef& field)
 // Finalises a statement however the scope is left.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    ~Statement() { reset(); }
+    void reset()
+    {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
 };
 
 void bindValue(sqlite3_stmt* stmt, int index, const FieldDef& field, const QVariant& value)
@@ -154,27 +164,70 @@ DatabaseError::Kind kindOf(int extendedCode)
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
         return DatabaseError::Kind::Duplicate;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        // Our only references are from a record to its vehicle: a row that
+        // refers to a vehicle another workstation deleted meanwhile.
+        return DatabaseError::Kind::Conflict;
     default:
         break;
     }
     switch (extendedCode & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
         return DatabaseError::Kind::Busy;
+    case SQLITE_LOCKED:
+        return DatabaseError::Kind::Locked;
     case SQLITE_NOTADB:
+        return DatabaseError::Kind::NotOurs;
     case SQLITE_CANTOPEN:
         return DatabaseError::Kind::CannotOpen;
+    case SQLITE_CORRUPT:
+        return DatabaseError::Kind::Corrupt;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return DatabaseError::Kind::ReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+        return DatabaseError::Kind::IoError;
     default:
         return DatabaseError::Kind::Other;
     }
 }
 
 const QString BusyText = QStringLiteral(
-    "The database is busy: another workstation is saving its changes. Please try again in a moment.");
+    "The database is busy: another workstation is saving its changes.");
+
+std::atomic<int> busyTimeoutMs{SqliteSession::DefaultBusyTimeoutMs};
+
+// The first bytes of every SQLite file: a file that starts with them and
+// still cannot be read is damaged, not foreign.
+bool startsLikeSqlite(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// The declared type of a column as created here, for the shape check at open.
+QString storageType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::DateTime:
+        return QStringLiteral("TEXT");
+    case FieldType::Float:
+        return QStringLiteral("REAL");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("INTEGER");
+    }
+}
 
 } // namespace
 
-SqliteSession::SqliteSession(const QString& path)
+SqliteSession::SqliteSession(const QString& path, std::function<void()> lockWait)
+    : m_lockWait(std::move(lockWait))
 {
     // Never create a file: a missing database is an error, not a new empty one.
     if (!QFileInfo(path).isFile())
@@ -187,14 +240,32 @@ SqliteSession::SqliteSession(const QString& path)
         throw DatabaseError(DatabaseError::Kind::CannotOpen, text);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    // An unknown name in double quotes would otherwise be read as a text
+    // literal: a missing column would show its own name in every row.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_handler(m_db, &SqliteSession::waitForLock, this);
     try {
         // Foreign keys are off by default in SQLite and must be switched on for every connection.
         exec("PRAGMA foreign_keys = ON");
         Statement s;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &s.stmt, nullptr) != SQLITE_OK
-            || sqlite3_step(s.stmt) != SQLITE_ROW || sqlite3_column_int(s.stmt, 0) != Schema::ApplicationId)
-            throw DatabaseError(DatabaseError::Kind::CannotOpen, QStringLiteral("Not a fleet database: ") + path);
+        int step = sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &s.stmt, nullptr);
+        if (step == SQLITE_OK)
+            step = sqlite3_step(s.stmt);
+        if (step != SQLITE_ROW) {
+            // Busy, damaged or unreadable is not the same as foreign: keep the kind.
+            const int code = sqlite3_extended_errcode(m_db);
+            DatabaseError::Kind kind = kindOf(code);
+            if (kind == DatabaseError::Kind::NotOurs && startsLikeSqlite(path))
+                kind = DatabaseError::Kind::Corrupt;
+            if (kind == DatabaseError::Kind::NotOurs)
+                throw DatabaseError(kind, QStringLiteral("Not a fleet database: ") + path);
+            fail(step);
+        }
+        if (sqlite3_column_int(s.stmt, 0) != Schema::ApplicationId)
+            throw DatabaseError(DatabaseError::Kind::NotOurs, QStringLiteral("Not a fleet database: ") + path);
+        s.reset();
+        checkShape();
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -205,6 +276,79 @@ SqliteSession::SqliteSession(const QString& path)
 SqliteSession::~SqliteSession()
 {
     sqlite3_close(m_db);
+}
+
+void SqliteSession::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs = milliseconds;
+}
+
+int SqliteSession::busyTimeout()
+{
+    return busyTimeoutMs;
+}
+
+int SqliteSession::waitForLock(void* self, int attempt)
+{
+    auto* session = static_cast<SqliteSession*>(self);
+    if (attempt == 0) {
+        session->m_waiting.start();
+        if (session->m_lockWait)
+            session->m_lockWait();
+    }
+    const qint64 left = busyTimeoutMs - session->m_waiting.elapsed();
+    if (left <= 0)
+        return 0;
+    // Short sleeps first: most locks are a commit of a few milliseconds.
+    static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int delay = attempt < int(std::size(delays)) ? delays[attempt] : 100;
+    QThread::msleep(std::min<qint64>(delay, left));
+    return 1;
+}
+
+void SqliteSession::checkShape()
+{
+    // One pass over every table's columns; a file whose tables or fields differ
+    // from ours would be read wrongly or written half, so it is refused.
+    Statement s;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT m.name, p.name, upper(p.type) FROM sqlite_master AS m, pragma_table_info(m.name) AS p"
+                           " WHERE m.type = 'table'",
+                           -1, &s.stmt, nullptr)
+        != SQLITE_OK)
+        fail(sqlite3_errcode(m_db));
+    QHash<QString, QHash<QString, QString>> found; // table -> column -> declared type
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        auto column = [&s](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i))); };
+        found[column(0)].insert(column(1), column(2));
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    QStringList problems;
+    for (const TableDef& table : Schema::tables()) {
+        const auto it = found.constFind(table.name);
+        if (it == found.constEnd()) {
+            problems << QStringLiteral("The table %1 is missing.").arg(table.name);
+            continue;
+        }
+        QStringList ours;
+        for (const FieldDef& field : table.fields) {
+            ours << field.name;
+            if (!it->contains(field.name))
+                problems << QStringLiteral("The table %1 has no field %2.").arg(table.name, field.name);
+            else if (!it->value(field.name).startsWith(storageType(field.type)))
+                problems << QStringLiteral("The field %1 of the table %2 has the type %3 instead of %4.")
+                                .arg(field.name, table.name, it->value(field.name), storageType(field.type));
+        }
+        for (auto column = it->constBegin(); column != it->constEnd(); ++column)
+            if (!ours.contains(column.key()))
+                problems << QStringLiteral("The table %1 has a field %2 that is not ours.").arg(table.name, column.key());
+    }
+    if (!problems.isEmpty()) {
+        std::sort(problems.begin(), problems.end());
+        throw DatabaseError(DatabaseError::Kind::NotOurs, problems.join(u'\n'));
+    }
 }
 
 void SqliteSession::exec(const char* sql)
@@ -248,10 +392,11 @@ std::vector<QVector<QVariant>> SqliteSession::readTable(const TableDef& table)
     Statement s;
     int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &s.stmt, nullptr);
     if (rc != SQLITE_OK) {
-        // A file without our tables cannot be used at all.
+        // The shape was checked at open; a plain error here is a table that changed since.
         const int code = sqlite3_extended_errcode(m_db);
-        throw DatabaseError(kindOf(code) == DatabaseError::Kind::Busy ? DatabaseError::Kind::Busy : DatabaseError::Kind::CannotOpen,
-                            QString::fromUtf8(sqlite3_errmsg(m_db)));
+        if ((code & 0xff) == SQLITE_ERROR)
+            throw DatabaseError(DatabaseError::Kind::NotOurs, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        fail(rc);
     }
     std::vector<QVector<QVariant>> rows;
     const int n = int(table.fields.size());
@@ -276,6 +421,7 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
     // The whole batch or nothing: IMMEDIATE takes the write lock at once, so a
     // workstation in the middle of its own write is waited for here.
     exec("BEGIN IMMEDIATE");
+    int failing = -1; // the held edit being written, named in a failure
     try {
         QStringList whereParts, setParts, insertColumns, insertMarks;
         QList<int> writable;
@@ -336,6 +482,7 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
         };
 
         for (const Dataset::HeldEdit& edit : edits) {
+            ++failing;
             switch (edit.kind) {
             case Dataset::HeldEdit::Kind::Delete: {
                 sqlite3_stmt* stmt = prepared(del, deleteSql);
@@ -360,6 +507,7 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
             }
             }
         }
+        failing = -1;
 
         // A reader on another workstation may hold the file for a moment; a busy
         // commit is retried rather than taken for a conflict.
@@ -372,6 +520,15 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
         }
         if (rc != SQLITE_OK)
             fail(rc);
+    } catch (const DatabaseError& e) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The file could be read, so a file that cannot be opened now is the
+        // journal beside it: the folder is not writable.
+        if (e.kind() == DatabaseError::Kind::CannotOpen)
+            throw DatabaseError(DatabaseError::Kind::ReadOnly,
+                                QStringLiteral("its folder does not let the journal file be created (%1)").arg(e.text()), failing);
+        throw DatabaseError(e.kind(), e.text(), failing);
     } catch (...) {
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -425,99 +582,4 @@ QStringList SqliteSession::createStatements()
                                    quoted(table.linkField));
     }
     return statements;
-}
-
-bool SqliteSession::createFile(const QString& path, QString* error)
-{
-    auto setError = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
-    if (QFileInfo::exists(path))
-        return setError(QStringLiteral("File already exists: ") + path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot create");
-        sqlite3_close(db);
-        return setError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ") + text);
-    }
-    QStringList all;
-    // The rollback journal, never WAL: WAL cannot work across workstations on a shared drive.
-    all << QStringLiteral("PRAGMA journal_mode = DELETE")
-        << QStringLiteral("PRAGMA application_id = %1").arg(Schema::ApplicationId)
-        << QStringLiteral("PRAGMA user_version = %1").arg(Schema::UserVersion) << QStringLiteral("BEGIN");
-    all << createStatements() << QStringLiteral("COMMIT");
-    for (const QString& sql : all) {
-        char* message = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString text = QString::fromUtf8(message);
-            sqlite3_free(message);
-            sqlite3_close(db);
-            QFile::remove(path);
-            return setError(text);
-        }
-    }
-    sqlite3_close(db);
-    return true;
-}
-
-QStringList SqliteSession::checkFile(const QString& path)
-{
-    QStringList problems;
-    if (!QFileInfo(path).isFile())
-        return {QStringLiteral("No such file: ") + path};
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("Cannot open ") + path};
-    }
-    auto query = [db](const QString& sql, QStringList* rows) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            QStringList cols;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
-            rows->append(cols.join(u'|'));
-        }
-        sqlite3_finalize(stmt);
-        return rc == SQLITE_DONE;
-    };
-    QStringList rows;
-    if (!query(QStringLiteral("PRAGMA application_id"), &rows) || rows.value(0) != QString::number(Schema::ApplicationId)) {
-        sqlite3_close(db);
-        return {QStringLiteral("Not a fleet database: ") + path};
-    }
-    rows.clear();
-    if (query(QStringLiteral("PRAGMA journal_mode"), &rows) && rows.value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        problems << QStringLiteral("The file uses WAL journaling, which does not work on a shared drive.");
-    for (const TableDef& table : Schema::tables()) {
-        rows.clear();
-        if (!query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table.name)), &rows) || rows.isEmpty()) {
-            problems << QStringLiteral("Table %1 is missing.").arg(table.name);
-            continue;
-        }
-        QStringList actual, expected;
-        for (const QString& row : rows)
-            actual << row.section(u'|', 1, 1);
-        for (const FieldDef& f : table.fields)
-            expected << f.name;
-        if (actual != expected)
-            problems << QStringLiteral("Table %1 has fields %2, expected %3.").arg(table.name, actual.join(u','), expected.join(u','));
-    }
-    rows.clear();
-    if (!query(QStringLiteral("PRAGMA integrity_check"), &rows) || rows.value(0) != QLatin1String("ok"))
-        problems << QStringLiteral("Integrity check failed: ") + rows.join(QStringLiteral("; "));
-    rows.clear();
-    if (!query(QStringLiteral("PRAGMA foreign_key_check"), &rows))
-        problems << QStringLiteral("Foreign key check failed.");
-    else if (!rows.isEmpty())
-        problems << QStringLiteral("%1 rows refer to vehicles that do not exist.").arg(rows.size());
-    sqlite3_close(db);
-    return problems;
 }

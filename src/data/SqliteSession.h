@@ -2,7 +2,10 @@
 
 #include "DatabaseSession.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+
+#include <functional>
 
 struct sqlite3;
 
@@ -11,8 +14,12 @@ struct sqlite3;
 // result codes mean.
 class SqliteSession : public DatabaseSession {
 public:
-    // Opens an existing file of ours for reading and writing; throws DatabaseError(CannotOpen).
-    explicit SqliteSession(const QString& path);
+    // Opens an existing file of ours for reading and writing. Throws
+    // DatabaseError: CannotOpen for a missing file, NotOurs for a foreign one
+    // or one whose tables differ from ours, Busy, Corrupt, ... as met.
+    // lockWait is called once whenever an operation starts waiting for
+    // another workstation's lock.
+    explicit SqliteSession(const QString& path, std::function<void()> lockWait = {});
     ~SqliteSession() override;
 
     std::vector<QVector<QVariant>> readTable(const TableDef& table) override;
@@ -21,15 +28,19 @@ public:
     void insertRows(const TableDef& table, const std::vector<QVector<QVariant>>& rows) override;
 
     static QStringList createStatements();
-    static bool createFile(const QString& path, QString* error);
-    static QStringList checkFile(const QString& path);
 
-    // How long a write waits for another workstation before giving up.
-    static constexpr int BusyTimeoutMs = 5000;
+    // How long a load or write waits for another workstation before giving up.
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
 
 private:
+    static int waitForLock(void* self, int attempt);
+    void checkShape();
     void exec(const char* sql);
     [[noreturn]] void fail(int rc, const QString& context = QString());
 
     sqlite3* m_db = nullptr;
+    std::function<void()> m_lockWait;
+    QElapsedTimer m_waiting;
 };

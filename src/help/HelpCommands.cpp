@@ -23,5 +23,11 @@ void HelpCommands::EULA1Click()
 
 void HelpCommands::Oprogramu2Click()
 {
+    // Every opening shows the window where the first one did. Left to the
+    // toolkit, a reused window is placed again once its frame is known and
+    // comes back lower by the frame's title bar.
+    if (!m_aboutPlace.isNull())
+        m_about->setGeometry(QRect(m_aboutPlace, m_about->size()));
     m_about->exec();
+    m_aboutPlace = m_about->geometry().topLeft();
 }

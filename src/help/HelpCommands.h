@@ -3,6 +3,7 @@
 #include "Ports.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include "TFAbout.h"
@@ -26,4 +27,5 @@ public:
 private:
     Ports m_ports;
     QPointer<TFAbout> m_about;
+    QPoint m_aboutPlace; // where the about window's client area was first shown
 };

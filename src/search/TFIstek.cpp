@@ -1,5 +1,6 @@
 #include "TFIstek.h"
 
+#include "ErrorGuard.h"
 #include "ExpiryWarning.h"
 #include "TDM1.h"
 #include "ToolWindow.h"
@@ -54,7 +55,7 @@ TFIstek::TFIstek(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     layout->addLayout(dates);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFIstek::BitBtn1Click);
+    ErrorGuard::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     prepare(WarningKind::Insurance);
 }
 

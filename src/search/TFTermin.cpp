@@ -1,5 +1,6 @@
 #include "TFTermin.h"
 
+#include "ErrorGuard.h"
 #include "MaintenanceWarning.h"
 #include "TDM1.h"
 #include "ToolWindow.h"
@@ -63,7 +64,7 @@ TFTermin::TFTermin(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     layout->addLayout(caption);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFTermin::BitBtn1Click);
+    ErrorGuard::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 void TFTermin::openModal()

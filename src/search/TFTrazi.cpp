@@ -1,5 +1,6 @@
 #include "TFTrazi.h"
 
+#include "ErrorGuard.h"
 #include "TDM1.h"
 #include "ToolWindow.h"
 
@@ -29,7 +30,7 @@ TFTrazi::TFTrazi(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     layout->addWidget(Label1);
     layout->addLayout(row);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFTrazi::BitBtn1Click);
+    ErrorGuard::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     prepare(SearchKind::VehicleUser);
 }
 

@@ -1,6 +1,7 @@
 #include "WarningDocument.h"
 
 #include "Dataset.h"
+#include "DocumentFile.h"
 #include "Messages.h"
 #include "Ports.h"
 
@@ -8,9 +9,10 @@ namespace {
 
 const char* const CannotWrite = "Cannot write to disk!";
 
-void reportCannotWrite(const Ports& ports)
+void reportCannotWrite(const Ports& ports, const QString& why = QString())
 {
-    ports.messages->error(QString::fromLatin1(CannotWrite), QStringLiteral("Error"));
+    ports.messages->error(QString::fromLatin1(CannotWrite) + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
+                          QStringLiteral("Error"));
 }
 
 } // namespace
@@ -23,9 +25,9 @@ WarningDocument::~WarningDocument()
 
 bool WarningDocument::create(const Ports& ports)
 {
-    m_file.setFileName(fileName());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reportCannotWrite(ports);
+    // A link or a folder planted under the name is refused before the run, and left as it is.
+    if (const QString refused = DocumentFile::refusal(fileName()); !refused.isEmpty()) {
+        reportCannotWrite(ports, refused);
         return false;
     }
     m_open = true;
@@ -56,21 +58,17 @@ void WarningDocument::writeVehicle(const Dataset& vehicles, const QStringList& d
 
 bool WarningDocument::finish(const Ports& ports)
 {
-    const bool written = m_file.write(m_content) == m_content.size() && m_file.flush();
-    m_file.close();
-    const bool closed = m_file.error() == QFileDevice::NoError;
     m_open = false;
-    if (written && closed)
+    QString why;
+    if (DocumentFile::write(fileName(), m_content, &why))
         return true;
-    m_file.remove();
-    reportCannotWrite(ports);
+    reportCannotWrite(ports, why);
     return false;
 }
 
 void WarningDocument::discard()
 {
-    m_file.close();
-    m_file.remove();
+    // Nothing reached the disk yet: the document is written whole by finish().
     m_open = false;
     m_content.clear();
 }

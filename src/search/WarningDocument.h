@@ -27,8 +27,9 @@ public:
     WarningDocument& operator=(const WarningDocument&) = delete;
     ~WarningDocument();
 
-    // Creates the file anew, replacing an older one. When that fails the user
-    // reads "Cannot write to disk!" and false is returned.
+    // Starts the document. When its name in the working folder is a link, a
+    // folder or anything but a plain file, the user reads "Cannot write to
+    // disk!" with the reason, and false is returned.
     bool create(const Ports& ports);
 
     // The header line of the kind followed by one empty line.
@@ -37,10 +38,11 @@ public:
     void writeVehicle(const Dataset& vehicles, const QStringList& details);
     int lineCount() const { return m_count; }
 
-    // Writes out and closes the file. A failed write is reported like a
-    // failed creation, the file is removed and false is returned.
+    // Writes the file whole, replacing an older one (never through a link). A
+    // failed write is reported like a refused start, the older file stays, and
+    // false is returned.
     bool finish(const Ports& ports);
-    // Drops the file (a run that stopped part way).
+    // Drops the document (a run that stopped part way).
     void discard();
 
     // --- the text of the document -------------------------------------------
@@ -57,7 +59,6 @@ public:
 private:
     void appendLine(const QString& line);
 
-    QFile m_file;
     QByteArray m_content;
     int m_count = 0;
     bool m_open = false;

@@ -4,6 +4,7 @@ class Messages;
 class Desktop;
 class Pause;
 class AppControl;
+class WaitIndicator;
 
 // The platform services that logic reaches through interfaces.
 struct Ports {
@@ -11,4 +12,5 @@ struct Ports {
     Desktop* desktop = nullptr;
     Pause* pause = nullptr;
     AppControl* app = nullptr;
+    WaitIndicator* wait = nullptr; // optional: nothing is shown without it
 };

@@ -12,11 +12,12 @@ QWidget* activeParent()
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
 
-// A modal box whose text Ctrl+C copies on every platform, so a user can pass
-// an error on word for word.
-QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-                                const QString& details = QString())
+} // namespace
+
+// Ctrl+C copies the text on every platform, so a user can pass an error on word for word.
+QMessageBox::StandardButton QtMessages::ask(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                            const QString& details)
 {
     QMessageBox box(icon, title, text, buttons, activeParent());
     box.setDefaultButton(defaultButton);
@@ -26,8 +27,6 @@ QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, co
     QObject::connect(copy, &QShortcut::activated, &box, [&box] { QApplication::clipboard()->setText(box.text()); });
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
-
-} // namespace
 
 void QtMessages::error(const QString& text, const QString& title)
 {

@@ -2,6 +2,8 @@
 
 #include "Messages.h"
 
+#include <QMessageBox>
+
 class QWidget;
 
 // Modal message boxes with an OK button; questions are Yes/No with No as default.
@@ -12,4 +14,10 @@ public:
     void warning(const QString& text, const QString& title) override;
     void information(const QString& text, const QString& title) override;
     bool confirm(const QString& text, const QString& title) override;
+
+    // A modal box over the active window whose text Ctrl+C copies, as every
+    // box of the program does, with optional details; returns the button pressed.
+    static QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                           const QString& details = QString());
 };

@@ -54,7 +54,7 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     // A new account row left without any value is dropped when the focus
     // leaves the grid for another control of this window. The grid's own cell
     // editor is part of the grid: typing the new name must not drop the row.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto inGrid = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
         if (inGrid(old) && !inGrid(now) && now && now->window() == this && dropEmptyNewRow() && actsOnCurrentAccount(now))
             new SwallowsPress(now);
@@ -170,6 +170,13 @@ void TFAdmin::BitBtn1Click()
 {
     UserAdministration::ApplyAccounts(m_dm);
     accept();
+}
+
+TFAdmin::~TFAdmin()
+{
+    // QWidget's destructor destroys the grid after this object stopped being a
+    // TFAdmin; the focus leaving the grid then must not reach the handler.
+    disconnect(m_focusWatch);
 }
 
 bool TFAdmin::dropEmptyNewRow()

@@ -16,6 +16,7 @@ class TFAdmin : public QDialog {
     Q_OBJECT
 public:
     explicit TFAdmin(TDM1& dm, QWidget* parent = nullptr);
+    ~TFAdmin() override;
 
     DataGrid* DBGrid1;
     DBNavigator* DBNavigator1;
@@ -43,4 +44,7 @@ private:
 
     TDM1& m_dm;
     QHash<QString, DBCheckBox*> m_rights;
+    // The application-wide focus watch; cut before the window's controls are
+    // destroyed, since destroying them moves the focus.
+    QMetaObject::Connection m_focusWatch;
 };

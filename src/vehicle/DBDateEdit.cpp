@@ -1,6 +1,7 @@
 #include "DBDateEdit.h"
 
 #include "Dataset.h"
+#include "ErrorGuard.h"
 #include "FieldFormat.h"
 #include "FieldText.h"
 #include "FieldLink.h"
@@ -8,7 +9,6 @@
 #include <QScopedValueRollback>
 
 #include <QAction>
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,9 +24,14 @@ DBDateEdit::DBDateEdit(Dataset& dataset, const QString& field, QWidget* parent)
     QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setToolTip(tr("Calendar"));
     connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
-    connect(this, &QLineEdit::textEdited, this, &DBDateEdit::typed);
-    connect(this, &QLineEdit::editingFinished, this, &DBDateEdit::finished);
+    connect(this, &QLineEdit::textEdited, this, [this] { ErrorGuard::run([this] { typed(); }); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { ErrorGuard::run([this] { finished(); }); });
     refresh();
+}
+
+QString DBDateEdit::caption() const
+{
+    return m_caption.isEmpty() ? m_link->field().name : m_caption;
 }
 
 QDate DBDateEdit::date() const
@@ -52,44 +57,56 @@ void DBDateEdit::pickDate(const QDate& date)
 void DBDateEdit::refresh()
 {
     setReadOnly(!m_link->hasRecord());
-    const QVariant value = m_link->value();
-    const QDate stored = DateTime::fromVariant(value).date();
-    const QString shown = FieldText::dateText(stored);
-    if (m_typing || text() == shown)
+    if (m_typing)
         return;
-    if (hasFocus() && isModified()) {
-        const QDate typedDate = FieldFormat::parseDate(text());
-        if (!typedDate.isValid() || typedDate == stored)
-            return; // still typing, or already written
-    }
-    setText(shown);
+    // What the user typed and has not yet been written stays while the record is being edited.
+    if (isModified() && m_link->dataset().isEditing())
+        return;
+    const QVariant value = m_link->value();
+    const QString shown = FieldText::dateText(DateTime::fromVariant(value).date());
+    m_refusedText.clear();
+    if (text() != shown)
+        setText(shown);
     setModified(false);
 }
 
-void DBDateEdit::typed(const QString& text)
+void DBDateEdit::typed()
 {
     const QScopedValueRollback<bool> typing(m_typing, true);
-    if (!m_link->hasRecord())
-        return;
-    if (text.trimmed().isEmpty()) {
-        m_link->write(QVariant());
-        return;
-    }
-    const std::optional<QVariant> parsed = FieldFormat::parse(m_link->field(), text, m_link->value());
-    if (parsed)
-        m_link->write(*parsed);
-    else
+    if (m_link->hasRecord())
         m_link->startEdit();
+}
+
+bool DBDateEdit::commitTyped()
+{
+    if (!isModified() || !m_link->hasRecord())
+        return true;
+    const std::optional<QVariant> parsed = FieldFormat::parse(m_link->field(), text(), m_link->value());
+    if (!parsed) {
+        if (m_refusedText != text()) {
+            m_refusedText = text();
+            ErrorGuard::report(FieldFormat::refusal(caption(), m_link->field(), text()), QStringLiteral("Invalid value"));
+        }
+        return false;
+    }
+    {
+        const QScopedValueRollback<bool> typing(m_typing, true);
+        m_link->write(*parsed);
+    }
+    setModified(false);
+    refresh();
+    return true;
 }
 
 void DBDateEdit::finished()
 {
-    if (!m_link->hasRecord())
+    if (commitTyped() || !isVisible())
         return;
-    if (!text().trimmed().isEmpty() && !FieldFormat::parseDate(text()).isValid())
-        QApplication::beep(); // not a date: the box shows the stored value again
-    setModified(false);
-    refresh();
+    // Back to the box whose text was refused, once the message is closed.
+    QMetaObject::invokeMethod(this, [this] {
+        if (isVisible() && isModified())
+            setFocus(Qt::OtherFocusReason);
+    }, Qt::QueuedConnection);
 }
 
 void DBDateEdit::showCalendar()
@@ -105,11 +122,11 @@ void DBDateEdit::showCalendar()
         m_popup->addAction(holder);
         connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& d) {
             m_popup->close();
-            pickDate(d);
+            ErrorGuard::run([&] { pickDate(d); });
         });
         connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
             m_popup->close();
-            pickDate(d);
+            ErrorGuard::run([&] { pickDate(d); });
         });
     }
     const QDate current = date();
@@ -121,7 +138,7 @@ void DBDateEdit::showCalendar()
 void DBDateEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
-        showCalendar();
+        ErrorGuard::run([this] { showCalendar(); });
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -1,13 +1,11 @@
 #include "DBEdit.h"
 
 #include "Dataset.h"
+#include "ErrorGuard.h"
 #include "FieldFormat.h"
 #include "FieldLink.h"
 
 #include <QScopedValueRollback>
-
-#include <QApplication>
-#include <QRegularExpressionValidator>
 
 DBEdit::DBEdit(Dataset& dataset, const QString& field, QWidget* parent)
     : QLineEdit(parent)
@@ -16,13 +14,16 @@ DBEdit::DBEdit(Dataset& dataset, const QString& field, QWidget* parent)
     const FieldDef& def = m_link->field();
     if (def.type == FieldType::Text && def.width > 0)
         setMaxLength(def.width);
-    if (def.type == FieldType::Integer)
-        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,10}")), this));
     if (!FieldFormat::isEditable(def))
         m_dataReadOnly = true;
-    connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
-    connect(this, &QLineEdit::editingFinished, this, &DBEdit::finished);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { ErrorGuard::run([&] { typed(text); }); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { ErrorGuard::run([this] { finished(); }); });
     refresh();
+}
+
+QString DBEdit::caption() const
+{
+    return m_caption.isEmpty() ? m_link->field().name : m_caption;
 }
 
 void DBEdit::setDataReadOnly(bool on)
@@ -34,17 +35,15 @@ void DBEdit::setDataReadOnly(bool on)
 void DBEdit::refresh()
 {
     setReadOnly(m_dataReadOnly || !m_link->hasRecord());
-    const QVariant value = m_link->value();
-    const QString shown = FieldFormat::editText(m_link->field(), value);
-    if (m_typing || text() == shown)
+    if (m_typing)
         return;
-    // While the user types, a text that already stands for the stored value stays as typed.
-    if (hasFocus() && isModified()) {
-        const std::optional<QVariant> parsed = FieldFormat::parse(m_link->field(), text(), value);
-        if (parsed && parsed->isNull() == value.isNull() && *parsed == value)
-            return;
-    }
-    setText(shown);
+    // What the user typed and has not yet been written stays while the record is being edited.
+    if (isModified() && m_link->dataset().isEditing())
+        return;
+    const QString shown = FieldFormat::editText(m_link->field(), m_link->value());
+    m_refusedText.clear();
+    if (text() != shown)
+        setText(shown);
     setModified(false);
 }
 
@@ -53,20 +52,44 @@ void DBEdit::typed(const QString& text)
     const QScopedValueRollback<bool> typing(m_typing, true);
     if (!m_link->hasRecord() || m_dataReadOnly)
         return;
-    const std::optional<QVariant> parsed = FieldFormat::parse(m_link->field(), text, m_link->value());
-    if (parsed)
-        m_link->write(*parsed);
+    // Every text a text field holds is one it can take; a number or a date waits until the box is left.
+    const std::optional<QVariant> value = m_link->field().type == FieldType::Text
+        ? FieldFormat::parse(m_link->field(), text, m_link->value())
+        : std::nullopt;
+    if (value)
+        m_link->write(*value);
     else
-        m_link->startEdit(); // a value on its way ("-", "12,"): the record is being changed all the same
+        m_link->startEdit();
+}
+
+bool DBEdit::commitTyped()
+{
+    if (!isModified() || !m_link->hasRecord() || m_dataReadOnly)
+        return true;
+    const std::optional<QVariant> parsed = FieldFormat::parse(m_link->field(), text(), m_link->value());
+    if (!parsed) {
+        if (m_refusedText != text()) {
+            m_refusedText = text();
+            ErrorGuard::report(FieldFormat::refusal(caption(), m_link->field(), text()), QStringLiteral("Invalid value"));
+        }
+        return false;
+    }
+    {
+        const QScopedValueRollback<bool> typing(m_typing, true);
+        m_link->write(*parsed);
+    }
+    setModified(false);
+    refresh();
+    return true;
 }
 
 void DBEdit::finished()
 {
-    if (!m_link->hasRecord())
+    if (commitTyped() || !isVisible())
         return;
-    const std::optional<QVariant> parsed = FieldFormat::parse(m_link->field(), text(), m_link->value());
-    if (!parsed)
-        QApplication::beep(); // what does not read as a value is not kept
-    setModified(false);
-    refresh();
+    // Back to the box whose text was refused, once the message is closed.
+    QMetaObject::invokeMethod(this, [this] {
+        if (isVisible() && isModified())
+            setFocus(Qt::OtherFocusReason);
+    }, Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "Dataset.h"
+#include "ErrorGuard.h"
 
 #include <QApplication>
 
@@ -121,17 +122,34 @@ DBNavigator::DBNavigator(Dataset& dataset, Buttons buttons, QWidget* parent)
 
 void DBNavigator::click(Button which)
 {
+    ErrorGuard::run([&] { perform(which); });
+    refresh();
+}
+
+void DBNavigator::perform(Button which)
+{
     Dataset& d = *m_dataset;
     if (!d.isActive())
         return;
     // The buttons take no focus, so a cell being typed into is still open: its
-    // text belongs to the record before the record is posted or left.
+    // text belongs to its record before any record is posted or left. A text
+    // that cannot be taken stops the command.
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (auto* grid = qobject_cast<DataGrid*>(w)) {
-            grid->finishPendingEdit(which != Cancel);
+            if (!grid->finishPendingEdit(which != Cancel || grid != m_grid))
+                return;
             break;
         }
     }
+    // Whatever the command does, the keys typed next belong to this table's grid.
+    struct FocusesGrid {
+        DataGrid* grid;
+        ~FocusesGrid()
+        {
+            if (grid && grid->isVisible())
+                grid->setFocus(Qt::OtherFocusReason);
+        }
+    } focuses{m_grid};
     switch (which) {
     case First:
         d.first();
@@ -146,7 +164,8 @@ void DBNavigator::click(Button which)
         d.last();
         break;
     case Insert:
-        d.insert();
+        if (d.canInsert())
+            d.insert();
         break;
     case Delete:
         if (d.isEmpty())
@@ -162,7 +181,6 @@ void DBNavigator::click(Button which)
         d.cancel();
         break;
     }
-    refresh();
 }
 
 void DBNavigator::setTabReachable(bool on)
@@ -188,7 +206,7 @@ void DBNavigator::refresh()
     set(Prior, canBack);
     set(Next, canForward);
     set(Last, canForward);
-    set(Insert, active);
+    set(Insert, d.canInsert());
     set(Delete, active && (count > 0 || d.state() == Dataset::State::Insert));
     set(Post, editing);
     set(Cancel, editing);

@@ -7,10 +7,13 @@
 #include <functional>
 
 class Dataset;
+class DataGrid;
 class QToolButton;
 
 // A row of buttons that move and edit one table object. Which buttons show is
-// chosen by the window; their enabled state follows the dataset.
+// chosen by the window; their enabled state follows the dataset. A navigator
+// over a grid's table hands the focus to that grid after each command, so the
+// keys typed next go to the row it just moved to or inserted.
 class DBNavigator : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +36,10 @@ public:
     Dataset& dataset() const { return *m_dataset; }
     // The button's widget, or null when it is not shown.
     QToolButton* button(Button which) const { return m_buttons.value(which); }
-    // Does what the button does (the button need not be shown or enabled).
+    // The grid that shows the same table; it takes the focus after each command.
+    void setGrid(DataGrid* grid) { m_grid = grid; }
+    // Does what the button does (the button need not be shown or enabled). An
+    // error is shown as the general error report and leaves every table as it was.
     void click(Button which);
     void refresh();
     // The buttons take the focus from Tab (Space presses them), never from a click.
@@ -43,7 +49,10 @@ public:
     std::function<bool()> confirmDelete;
 
 private:
+    void perform(Button which);
+
     Dataset* m_dataset;
+    DataGrid* m_grid = nullptr;
     QHash<int, QToolButton*> m_buttons;
 };
 

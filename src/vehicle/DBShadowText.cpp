@@ -38,8 +38,20 @@ void DBShadowText::refresh()
 
 QSize DBShadowText::sizeHint() const
 {
+    // The room a heading asks for does not grow with its text: a long one is elided, never
+    // pushing the pictures beside it away.
     const QFontMetrics fm(font());
-    return {qMax(fm.horizontalAdvance(m_text), fm.averageCharWidth() * 12) + m_offset + 2, fm.height() + m_offset + 2};
+    return {fm.averageCharWidth() * 12 + m_offset + 2, fm.height() + m_offset + 2};
+}
+
+QRect DBShadowText::textArea() const
+{
+    return rect().adjusted(1, 1, -m_offset - 1, -m_offset - 1);
+}
+
+QString DBShadowText::shownText() const
+{
+    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, textArea().width());
 }
 
 QSize DBShadowText::minimumSizeHint() const
@@ -52,12 +64,13 @@ void DBShadowText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
-    const QRect area = rect().adjusted(1, 1, -m_offset - 1, -m_offset - 1);
+    const QRect area = textArea();
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    const QString shown = shownText();
     painter.setPen(m_shadow);
-    painter.drawText(area.translated(m_offset, m_offset), flags, m_text);
+    painter.drawText(area.translated(m_offset, m_offset), flags, shown);
     painter.setPen(m_color);
-    painter.drawText(area, flags, m_text);
+    painter.drawText(area, flags, shown);
 }
 
 void DBShadowText::changeEvent(QEvent* event)

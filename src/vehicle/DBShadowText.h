@@ -7,13 +7,16 @@ class Dataset;
 class FieldLink;
 
 // A field's text drawn over a grey copy of itself shifted by a pixel or two,
-// for headings that name a record. Display only.
+// for headings that name a record. Display only. A text longer than the room
+// it has ends in an ellipsis; its tooltip holds the whole text.
 class DBShadowText : public QWidget {
     Q_OBJECT
 public:
     DBShadowText(Dataset& dataset, const QString& field, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    // The text as drawn at the present width.
+    QString shownText() const;
     void setTextColor(const QColor& color);
     void setShadowOffset(int pixels);
     void refresh();
@@ -26,6 +29,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QRect textArea() const;
+
     FieldLink* m_link;
     QString m_text;
     QColor m_color = Qt::black;

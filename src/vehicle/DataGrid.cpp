@@ -3,7 +3,10 @@
 #include "DataGridDelegate.h"
 #include "Dataset.h"
 #include "DatasetTableModel.h"
+#include "ErrorGuard.h"
+#include "FieldFormat.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -24,6 +27,12 @@ DataGrid::DataGrid(QWidget* parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // The current cell is highlighted only in the grid that has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto mine = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (mine(old) != mine(now))
+            viewport()->update();
+    });
 }
 
 DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
@@ -53,30 +62,35 @@ void DataGrid::setDatasetModel(DatasetTableModel* model)
     followDataset(model->currentRow());
 }
 
-void DataGrid::finishPendingEdit(bool commit)
+bool DataGrid::finishPendingEdit(bool commit)
 {
     if (state() != QAbstractItemView::EditingState)
-        return;
-    QWidget* editor = indexWidget(currentIndex());
+        return true;
+    QWidget* editor = m_refusedEditor ? m_refusedEditor.data() : indexWidget(currentIndex());
     if (!editor)
-        return;
+        return true;
     if (commit)
         commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    closeEditor(editor, commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+    return m_refusedEditor != editor;
 }
 
 void DataGrid::fitColumns()
 {
     if (!m_model || m_fixedWidths)
         return;
-    // A column is never narrower than its caption or the texts in view; it only
-    // grows, so moving through the rows does not make the columns jump.
+    // Each column fits its caption and the texts of the rows shown now, and is
+    // never narrower than its own width: one long value of another vehicle
+    // does not keep a column wide.
     const QList<GridColumn>& cols = m_model->columns();
-    for (int i = 0; i < cols.size(); ++i) {
-        const int wanted = qMax(cols[i].width, qMax(horizontalHeader()->sectionSizeHint(i), sizeHintForColumn(i)));
-        if (columnWidth(i) < wanted)
-            setColumnWidth(i, wanted);
-    }
+    for (int i = 0; i < cols.size(); ++i)
+        setColumnWidth(i, qMax(cols[i].width, qMax(horizontalHeader()->sectionSizeHint(i), sizeHintForColumn(i))));
+}
+
+bool DataGrid::holdsFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
 }
 
 void DataGrid::setWholeRowSelection(bool on)
@@ -126,18 +140,131 @@ void DataGrid::moveDataset(const QModelIndex& current)
     Dataset& dataset = m_model->dataset();
     if (current.row() == dataset.recNo())
         return;
-    try {
-        dataset.moveTo(current.row());
-    } catch (...) {
-        // The row could not be left (its post was refused): the cursor goes back to it.
-        QMetaObject::invokeMethod(this, [this] { followDataset(m_model->currentRow()); }, Qt::QueuedConnection);
-        throw;
+    // A cell whose text was refused keeps the cursor on its row; so does a row
+    // that could not be posted (the user has been told why).
+    const bool moved = !m_refusedEditor && ErrorGuard::run([&] { dataset.moveTo(current.row()); });
+    if (!moved) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_model)
+                return;
+            if (m_refusedEditor)
+                setCurrentIndex(cellOf(m_refusedEditor));
+            else
+                followDataset(m_model->currentRow());
+        }, Qt::QueuedConnection);
+        return;
     }
     if (dataset.recNo() != current.row())
         followDataset(m_model->currentRow());
 }
 
+QModelIndex DataGrid::cellOf(const QWidget* editor) const
+{
+    if (!m_model || !editor)
+        return {};
+    return m_model->index(editor->property(DataGridDelegate::RowProperty).toInt(),
+                          editor->property(DataGridDelegate::ColumnProperty).toInt());
+}
+
+void DataGrid::commitData(QWidget* editor)
+{
+    const QModelIndex cell = cellOf(editor);
+    if (!cell.isValid()) {
+        ErrorGuard::run([&] { QTableView::commitData(editor); });
+        return;
+    }
+    const QString text = DataGridDelegate::editorText(editor);
+    const FieldDef& field = m_model->fieldOf(cell.column());
+    const QVariant previous = m_model->dataset().visibleValue(cell.row(), m_model->dataset().fieldIndex(field.name));
+    if (!FieldFormat::parse(field, text, previous)) {
+        const bool told = m_refusedEditor == editor && m_refusedText == text;
+        m_refusedEditor = editor;
+        m_refusedText = text;
+        if (!told) {
+            const QString caption = DatasetTableModel::headerText(m_model->columns().at(cell.column()).caption).trimmed();
+            ErrorGuard::report(FieldFormat::refusal(caption, field, text), QStringLiteral("Invalid value"));
+        }
+        return;
+    }
+    if (m_refusedEditor == editor)
+        m_refusedEditor = nullptr;
+    ErrorGuard::run([&] { QTableView::commitData(editor); });
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor && editor == m_refusedEditor) {
+        if (hint != QAbstractItemDelegate::RevertModelCache) {
+            // The refused text stays in its cell, in front, to be corrected (Esc drops it).
+            QPointer<QWidget> kept = editor;
+            QMetaObject::invokeMethod(this, [this, kept] {
+                if (!kept || !m_model)
+                    return;
+                const QModelIndex cell = cellOf(kept);
+                if (currentIndex() != cell)
+                    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+                if (kept->isVisible())
+                    kept->setFocus(Qt::OtherFocusReason);
+            }, Qt::QueuedConnection);
+            return;
+        }
+        m_refusedEditor = nullptr;
+    }
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    const QModelIndex from = cellOf(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex next = nextEditableCell(from.isValid() ? from : currentIndex(), forward);
+    if (!next.isValid()) {
+        // Past the grid's last cell the keyboard goes on to the window's next control.
+        focusNextPrevChild(forward);
+        return;
+    }
+    editCell(next);
+}
+
+QModelIndex DataGrid::nextEditableCell(const QModelIndex& from, bool forward) const
+{
+    if (!m_model || !from.isValid())
+        return {};
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    int row = from.row();
+    int column = from.column();
+    for (;;) {
+        column += forward ? 1 : -1;
+        if (column >= columns) {
+            column = 0;
+            ++row;
+        } else if (column < 0) {
+            column = columns - 1;
+            --row;
+        }
+        if (row < 0 || row >= rows)
+            return {};
+        const QModelIndex cell = m_model->index(row, column);
+        if (!isColumnHidden(column) && (m_model->flags(cell) & Qt::ItemIsEditable))
+            return cell;
+    }
+}
+
+void DataGrid::editCell(const QModelIndex& cell)
+{
+    // Another row is reached through the dataset, which posts the row being left first.
+    setCurrentIndex(cell);
+    if (currentIndex() == cell && m_model->dataset().recNo() == cell.row())
+        edit(cell);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    ErrorGuard::run([&] { handleKey(event); });
+}
+
+void DataGrid::handleKey(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
         // Ctrl+Tab belongs to the pages the grid sits on, not to the cells.
@@ -146,8 +273,10 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
     }
     if (m_model && !m_readOnly && state() != QAbstractItemView::EditingState && event->modifiers() == Qt::NoModifier) {
         Dataset& dataset = m_model->dataset();
-        if (event->key() == Qt::Key_Insert && dataset.isActive()) {
-            dataset.insert();
+        if (event->key() == Qt::Key_Insert) {
+            // A detail grid without a row of its master to belong to takes no new row.
+            if (dataset.canInsert())
+                dataset.insert();
             return;
         }
         if (event->key() == Qt::Key_Escape && dataset.isEditing()) {

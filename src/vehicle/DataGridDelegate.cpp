@@ -1,9 +1,11 @@
 #include "DataGridDelegate.h"
 
+#include "DataGrid.h"
 #include "DatasetTableModel.h"
+#include "ErrorGuard.h"
+#include "FieldFormat.h"
 #include "Schema.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -16,12 +18,22 @@ const DatasetTableModel* tableModel(const QModelIndex& index)
 
 } // namespace
 
+QString DataGridDelegate::editorText(const QWidget* editor)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<const QLineEdit*>(editor))
+        return edit->text();
+    return {};
+}
+
 QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
     const DatasetTableModel* model = tableModel(index);
     if (!model)
         return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = nullptr;
     const FieldDef& field = model->fieldOf(index.column());
     const GridColumn& column = model->columns().at(index.column());
     const int maxLength = field.type == FieldType::Text && field.width > 0 ? field.width : 32767;
@@ -32,12 +44,16 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(column.pickList);
         combo->lineEdit()->setMaxLength(maxLength);
-        return combo;
+        editor = combo;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setMaxLength(maxLength);
+        editor = edit;
     }
-    auto* edit = new QLineEdit(parent);
-    edit->setFrame(false);
-    edit->setMaxLength(maxLength);
-    return edit;
+    editor->setProperty(RowProperty, index.row());
+    editor->setProperty(ColumnProperty, index.column());
+    return editor;
 }
 
 void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -63,13 +79,30 @@ void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        text = combo->currentText();
-    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        text = edit->text();
-    else
-        return QStyledItemDelegate::setModelData(editor, model, index);
-    if (!model->setData(index, text, Qt::EditRole))
-        QApplication::beep(); // text that does not read as the field's type: the cell keeps its value
+    ErrorGuard::run([&] {
+        if (!qobject_cast<QComboBox*>(editor) && !qobject_cast<QLineEdit*>(editor)) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const QString text = editorText(editor);
+        if (model->setData(index, text, Qt::EditRole))
+            return;
+        // The grid reads the text before it gets here; a model of another kind may still refuse it.
+        const auto* table = tableModel(index);
+        if (table && !FieldFormat::parse(table->fieldOf(index.column()), text))
+            ErrorGuard::report(FieldFormat::refusal(DatasetTableModel::headerText(table->columns().at(index.column()).caption),
+                                                    table->fieldOf(index.column()), text),
+                               QStringLiteral("Invalid value"));
+    });
+}
+
+void DataGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto* grid = qobject_cast<const DataGrid*>(option->widget);
+    if (grid && (option->state & QStyle::State_Selected) && !grid->holdsFocus()) {
+        // A grid without the focus shows where its cursor is, but not as the one that takes the keys.
+        option->palette.setColor(QPalette::Highlight, option->palette.color(QPalette::Midlight));
+        option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
+    }
 }

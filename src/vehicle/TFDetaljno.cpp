@@ -6,6 +6,8 @@
 #include "DataGrid.h"
 #include "DatasetTableModel.h"
 #include "DetailActions.h"
+#include "ErrorGuard.h"
+#include "QtMessages.h"
 #include "TDM1.h"
 #include "TableRoutines.h"
 
@@ -13,6 +15,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -122,11 +125,10 @@ TFDetaljno::TFDetaljno(TDM1& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Detail vehicle info"));
     setModal(true);
 
-    askDeleteRecord = [this] {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
-                        QMessageBox::Ok | QMessageBox::Cancel, this);
-        box.setDefaultButton(QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Ok;
+    askDeleteRecord = [] {
+        return QtMessages::ask(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+            == QMessageBox::Ok;
     };
 
     Pages = new QTabWidget(this);
@@ -151,9 +153,9 @@ TFDetaljno::TFDetaljno(TDM1& dm, QWidget* parent)
         layout->addWidget(searchColumn(ENar, Button1, ERac, Button2, BitBtn2));
         Pages->addTab(page, QStringLiteral("Regular maintenance"));
         GridOdrz->setMinimumWidth(gridWidth(maintenanceColumns()));
-        connect(Button1, &QPushButton::clicked, this, &TFDetaljno::Button1Click);
-        connect(Button2, &QPushButton::clicked, this, &TFDetaljno::Button2Click);
-        connect(BitBtn2, &QPushButton::clicked, this, &TFDetaljno::BitBtn2Click);
+        ErrorGuard::connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+        ErrorGuard::connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+        ErrorGuard::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     }
     // "Additional repairs"
     {
@@ -165,9 +167,9 @@ TFDetaljno::TFDetaljno(TDM1& dm, QWidget* parent)
         layout->addWidget(searchColumn(ENar2, Button3, ERac2, Button4, BitBtn3));
         Pages->addTab(page, QStringLiteral("Additional repairs"));
         GridPop->setMinimumWidth(gridWidth(repairColumns()));
-        connect(Button3, &QPushButton::clicked, this, &TFDetaljno::Button3Click);
-        connect(Button4, &QPushButton::clicked, this, &TFDetaljno::Button4Click);
-        connect(BitBtn3, &QPushButton::clicked, this, &TFDetaljno::BitBtn3Click);
+        ErrorGuard::connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+        ErrorGuard::connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+        ErrorGuard::connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     }
     // "MOT test, insurance  && leasing"
     {
@@ -293,6 +295,7 @@ QWidget* TFDetaljno::section(const QString& heading, Dataset& table, DataGrid*& 
     navigator = new DBNavigator(table, DBNavigator::AllButtons, box);
     navigator->confirmDelete = [this] { return askDeleteRecord ? askDeleteRecord() : true; };
     grid->confirmDelete = navigator->confirmDelete;
+    navigator->setGrid(grid);
 
     menu = new QMenu(grid);
     item = menu->addAction(QStringLiteral("Last change: "));
@@ -348,6 +351,28 @@ void TFDetaljno::showEvent(QShowEvent* event)
     if (QWidget* page = Pages->currentWidget())
         if (auto* grid = page->findChild<DataGrid*>())
             grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TFDetaljno::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFDetaljno::reject()
+{
+    for (DataGrid* grid : {GridGume, GridOdrz, GridPop, GridPregl, GridLeas, GridOst, GridKilo})
+        if (!grid->finishPendingEdit(true))
+            return;
+    const bool settled = ErrorGuard::run([this] {
+        for (Dataset* table : m_dm.detailTables())
+            table->checkBrowseMode();
+    });
+    if (settled)
+        QDialog::reject();
 }
 
 void TFDetaljno::Button1Click()

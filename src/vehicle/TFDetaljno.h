@@ -98,8 +98,16 @@ public:
     // is the question "Delete record?" with OK and Cancel; tests put their answer here.
     std::function<bool()> askDeleteRecord;
 
+    // Every way of closing the window (the close box, Alt+F4) ends here. A row
+    // still being edited is posted (and so written) first; when that is refused
+    // the user is told and the window stays open, so that no edit is lost or
+    // surfaces later with no window open.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc cancels a cell's or a row's edit in the grids; it never closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* header();

@@ -4,6 +4,7 @@
 #include "DBDateEdit.h"
 #include "DBEdit.h"
 #include "DBImage.h"
+#include "ErrorGuard.h"
 #include "TDM1.h"
 
 #include <QFileDialog>
@@ -14,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,7 +80,7 @@ TFInfo::TFInfo(TDM1& dm, QWidget* parent)
     Odust->setAutoDefault(false);
     Odust->setMinimumWidth(90);
     Odust->hide();
-    connect(GOk, &QPushButton::clicked, this, &TFInfo::GOkClick);
+    ErrorGuard::connect(GOk, &QPushButton::clicked, this, [this] { GOkClick(); });
     connect(Odust, &QPushButton::clicked, this, &TFInfo::OdustClick);
 
     auto* buttons = new QHBoxLayout;
@@ -92,19 +95,32 @@ TFInfo::TFInfo(TDM1& dm, QWidget* parent)
     choosePictureFile = [this](int slot) { return askPictureFile(slot); };
 }
 
-DBEdit* TFInfo::addEdit(const QString& field)
+namespace {
+// The label a message names a box by: "Power (Kw):" -> "Power (Kw)".
+QString captionOf(const QString& label)
+{
+    QString caption = label;
+    while (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+} // namespace
+
+DBEdit* TFInfo::addEdit(const QString& field, const QString& label)
 {
     auto* e = new DBEdit(m_dm.TVozilo_Osnovno, field);
     e->setObjectName(field);
+    e->setCaption(captionOf(label));
     plainFont(e);
     m_edits.insert(field, e);
     return e;
 }
 
-DBDateEdit* TFInfo::addDate(const QString& field)
+DBDateEdit* TFInfo::addDate(const QString& field, const QString& label)
 {
     auto* e = new DBDateEdit(m_dm.TVozilo_Osnovno, field);
     e->setObjectName(field);
+    e->setCaption(captionOf(label));
     plainFont(e);
     m_dates.insert(field, e);
     return e;
@@ -136,7 +152,7 @@ QWidget* TFInfo::basicPanel()
         QLabel* label = fieldLabel(rows[i].first, box);
         plainFont(label);
         grid->addWidget(label, i, 0);
-        DBEdit* e = addEdit(rows[i].second);
+        DBEdit* e = addEdit(rows[i].second, rows[i].first);
         e->setMinimumWidth(170);
         if (i < 3) {
             // What identifies the vehicle stands out.
@@ -165,7 +181,7 @@ QWidget* TFInfo::userPanel()
         QLabel* label = fieldLabel(rows[i].first, box);
         plainFont(label);
         grid->addWidget(label, i, 0);
-        grid->addWidget(addEdit(rows[i].second), i, 1);
+        grid->addWidget(addEdit(rows[i].second, rows[i].first), i, 1);
     }
     return box;
 }
@@ -189,7 +205,7 @@ QWidget* TFInfo::servicePanel()
             label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Annual maintenance")) + 4);
         }
         grid->addWidget(label, i, 0);
-        DBEdit* e = addEdit(rows[i].second);
+        DBEdit* e = addEdit(rows[i].second, rows[i].first);
         e->setMinimumWidth(150);
         grid->addWidget(e, i, 1);
     }
@@ -206,11 +222,11 @@ QWidget* TFInfo::insurancePanel()
     for (QLabel* l : {provider, until, policy})
         plainFont(l);
     grid->addWidget(provider, 0, 0);
-    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Tko")), 0, 1);
+    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Tko"), provider->text()), 0, 1);
     grid->addWidget(until, 1, 0);
-    grid->addWidget(addDate(QStringLiteral("Osiguranje_Datum")), 1, 1);
+    grid->addWidget(addDate(QStringLiteral("Osiguranje_Datum"), until->text()), 1, 1);
     grid->addWidget(policy, 2, 0);
-    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Polica")), 2, 1);
+    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Polica"), policy->text()), 2, 1);
     return box;
 }
 
@@ -238,10 +254,10 @@ QWidget* TFInfo::equipmentPanel()
         QLabel* label = fieldLabel(rows[i].first, box);
         plainFont(label);
         grid->addWidget(label, i + 1, 0);
-        DBEdit* flag = addEdit(rows[i].second + QStringLiteral("_DANE"));
-        flag->setFixedWidth(flag->fontMetrics().horizontalAdvance(yesNo->text()) + 16);
+        DBEdit* flag = addEdit(rows[i].second + QStringLiteral("_DANE"), rows[i].first.chopped(1) + QStringLiteral(" (yes / no)"));
+        flag->setFixedWidth(flagBoxWidth(flag));
         grid->addWidget(flag, i + 1, 1);
-        DBDateEdit* d = addDate(rows[i].second + QStringLiteral("_Datum"));
+        DBDateEdit* d = addDate(rows[i].second + QStringLiteral("_Datum"), rows[i].first.chopped(1) + QStringLiteral(" (date)"));
         d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 36);
         grid->addWidget(d, i + 1, 2);
     }
@@ -260,7 +276,7 @@ QWidget* TFInfo::picturesPanel()
         plainFont(b);
         *buttons[i] = b;
         const int slot = i + 1;
-        connect(b, &QPushButton::clicked, this, [this, slot] { pictureClick(slot); });
+        ErrorGuard::connect(b, &QPushButton::clicked, this, [this, slot] { pictureClick(slot); });
         grid->addWidget(b, 0, i);
         auto* image = new DBImage(m_dm.TVozilo_Osnovno, QStringLiteral("Slika%1").arg(slot), box);
         image->setObjectName(QStringLiteral("Slika%1").arg(slot));
@@ -271,6 +287,20 @@ QWidget* TFInfo::picturesPanel()
     return box;
 }
 
+int TFInfo::flagBoxWidth(const QLineEdit* box)
+{
+    // Room for the field's whole width of ten characters, in capitals (the widest that people type there).
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QMargins margins = box->textMargins();
+    const QSize text(box->fontMetrics().horizontalAdvance(QString(box->maxLength(), QLatin1Char('M'))) + 4
+                         + margins.left() + margins.right(),
+                     box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width();
+}
+
 void TFInfo::setCancelVisible(bool visible)
 {
     Odust->setVisible(visible);
@@ -278,6 +308,13 @@ void TFInfo::setCancelVisible(bool visible)
 
 void TFInfo::GOkClick()
 {
+    // A box whose text cannot be taken keeps the window open; its message has been shown.
+    for (DBEdit* e : std::as_const(m_edits))
+        if (!e->commitTyped())
+            return;
+    for (DBDateEdit* d : std::as_const(m_dates))
+        if (!d->commitTyped())
+            return;
     if (BasicInfoActions::saveVehicle(m_dm))
         accept();
 }

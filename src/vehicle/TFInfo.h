@@ -10,6 +10,7 @@ class TDM1;
 class DBEdit;
 class DBDateEdit;
 class DBImage;
+class QLineEdit;
 class QPushButton;
 
 // The basic vehicle info window: every box is bound to the current row of the
@@ -60,8 +61,9 @@ private:
     QWidget* insurancePanel();
     QWidget* equipmentPanel();
     QWidget* picturesPanel();
-    DBEdit* addEdit(const QString& field);
-    DBDateEdit* addDate(const QString& field);
+    DBEdit* addEdit(const QString& field, const QString& label);
+    DBDateEdit* addDate(const QString& field, const QString& label);
+    static int flagBoxWidth(const QLineEdit* box);
 
     TDM1& m_dm;
     QMap<QString, DBEdit*> m_edits;

@@ -1,4 +1,5 @@
 #include "DataGrid.h"
+#include "ErrorGuard.h"
 #include "FleetFixture.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@ private slots:
     void windowAndMenus();
     void statusBarOnEmptyFleet();
     void statusBarFollowsSelection();
+    void refusedDetailRowKeepsListAndStatusTogether();
     void filters_data();
     void filters();
     void filterOffShowsEveryVehicle();
@@ -80,6 +82,30 @@ void tst_MainWindow::statusBarFollowsSelection()
     m.Grid1->selectRow(2);
     QCOMPARE(f.dm->TVozilo_Osnovno.text(QStringLiteral("Marka_Vozila")), QStringLiteral("Opel"));
     QCOMPARE(m.ST1[1]->text(), QStringLiteral("Opel Astra, 1.7 CDTI"));
+}
+
+// A detail row that cannot be posted keeps the fleet list, the status bar and
+// the detail tables on the same vehicle when another vehicle is clicked.
+void tst_MainWindow::refusedDetailRowKeepsListAndStatusTogether()
+{
+    FleetFixture f;
+    const ErrorGuard::Installed guard(&f.ports.messages);
+    TFGlavni& m = f.main();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    Dataset& mileage = f.dm->TKilometri;
+    mileage.append();
+    mileage.setText(QStringLiteral("MjsGod"), QStringLiteral("01/26"));
+    const QModelIndex opel = m.Grid1->model()->index(2, 0);
+    QTest::mouseClick(m.Grid1->viewport(), Qt::LeftButton, {}, m.Grid1->visualRect(opel).center());
+    QCOMPARE(f.ports.messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
+    QTRY_COMPARE(m.Grid1->currentIndex().row(), 0);
+    QCOMPARE(m.ST1[1]->text(), QStringLiteral("Ford Fiesta, 1.25"));
+    QCOMPARE(mileage.integer(QStringLiteral("IDVozilo")), f.dm->TVozilo_Osnovno.integer(QStringLiteral("ID")));
+    mileage.cancel();
+    QTest::mouseClick(m.Grid1->viewport(), Qt::LeftButton, {}, m.Grid1->visualRect(opel).center());
+    QCOMPARE(m.ST1[1]->text(), QStringLiteral("Opel Astra, 1.7 CDTI"));
+    QCOMPARE(f.ports.messages.shown.size(), 1);
 }
 
 // Each filter column: a null text leaves the box clear; any other text ticks it.

@@ -447,6 +447,13 @@ private slots:
         QVERIFY(AutomaticBackup::run(fleet.db, at("2025-03-04 09:16")).kind == AutomaticBackup::Result::Kind::Made);
     }
 
+    void startUpMakesNoBackupOfAServerDatabase()
+    {
+        const AutomaticBackup::Result result = AutomaticBackup::run("postgresql://fleet.example/garvik", at("2025-03-04 09:15"));
+        QVERIFY(result.kind == AutomaticBackup::Result::Kind::Skipped);
+        QVERIFY2(result.text.contains("pg_dump"), qPrintable(result.text));
+    }
+
     void twoWorkstationsStartingAtOnceMakeOneBackup()
     {
         Fleet fleet(300, 8);

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // A vehicle row with the given brand, series, model and key.
@@ -211,6 +213,80 @@ private slots:
         d.setText("Prva_Pomoc_DANE", QString(10, u'y'));
         d.cancel();
         QCOMPARE(d.recordCount(), 0);
+    }
+
+    // A detail that refuses to post stops the master's move before anything
+    // changes: the master, the refusing detail and every other detail stay
+    // on the vehicle they were on, and no change is announced.
+    void masterMoveIsAllOrNothing()
+    {
+        Dataset vehicles(Schema::table(QStringLiteral("Vozilo_Osnovno")));
+        Dataset tyres(Schema::table(QStringLiteral("Gume")));
+        Dataset mileage(Schema::table(QStringLiteral("Kilometri")));
+        tyres.setMaster(&vehicles, "IDVozilo", "ID");
+        mileage.setMaster(&vehicles, "IDVozilo", "ID");
+        mileage.beforePost = [](Dataset&) { throw std::runtime_error("Invalid floating point operation"); };
+        vehicles.loadRows({vehicle(7, "A"), vehicle(9, "B")});
+        tyres.loadRows({tyre(1, 7, QDate(2020, 5, 1)), tyre(2, 9, QDate(2021, 1, 1))});
+        mileage.loadRows({});
+        mileage.append();
+        mileage.setText("MjsGod", "01/26");
+
+        QSignalSpy vehicleChanges(&vehicles, &Dataset::dataChanged);
+        QSignalSpy tyreChanges(&tyres, &Dataset::dataChanged);
+        for (const auto& move : std::initializer_list<std::function<void()>>{
+                 [&] { vehicles.next(); }, [&] { vehicles.last(); }, [&] { vehicles.moveTo(1); },
+                 [&] { vehicles.locate("ID", 9); }, [&] { vehicles.remove(); }, [&] { vehicles.setFiltered(true); }}) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, move());
+            QCOMPARE(vehicles.integer("ID"), 7);
+            QCOMPARE(tyres.integer("ID"), 1);
+            QCOMPARE(mileage.state(), Dataset::State::Insert);
+            QCOMPARE(mileage.integer("IDVozilo"), 7);
+            QCOMPARE(mileage.text("MjsGod"), QString("01/26"));
+        }
+        QCOMPARE(vehicles.recordCount(), 2);
+        QCOMPARE(vehicleChanges.count(), 0);
+        QCOMPARE(tyreChanges.count(), 0);
+
+        // Once the row posts (or is dropped), the move goes through for every table.
+        mileage.cancel();
+        vehicles.next();
+        QCOMPARE(vehicles.integer("ID"), 9);
+        QCOMPARE(tyres.integer("ID"), 2);
+    }
+
+    // A detail row belongs to a vehicle: without a current one there is no new row and no post.
+    void detailRowNeedsItsMasterRow()
+    {
+        Dataset vehicles(Schema::table(QStringLiteral("Vozilo_Osnovno")));
+        Dataset tyres(Schema::table(QStringLiteral("Gume")));
+        tyres.setMaster(&vehicles, "IDVozilo", "ID");
+        vehicles.loadRows({vehicle(7, "A")});
+        tyres.loadRows({});
+        QVERIFY(tyres.canInsert());
+        vehicles.filterRecord = [](const Record&) { return false; };
+        vehicles.setFiltered(true);
+        QVERIFY(!tyres.canInsert());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, tyres.append());
+        QCOMPARE(tyres.state(), Dataset::State::Browse);
+        vehicles.setFiltered(false);
+        vehicles.append(); // a new vehicle has no key yet
+        QVERIFY(!tyres.canInsert());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, tyres.insert());
+    }
+
+    // Cancelling a new row goes back to the row that was current before it, wherever the row was added.
+    void cancelledNewRowReturnsToThePriorRow()
+    {
+        Dataset d(Schema::table(QStringLiteral("Vozilo_Osnovno")));
+        d.loadRows({vehicle(1, "A"), vehicle(2, "B"), vehicle(3, "C")});
+        d.locate("ID", 2);
+        d.append();
+        d.cancel();
+        QCOMPARE(d.integer("ID"), 2);
+        d.insert();
+        d.cancel();
+        QCOMPARE(d.integer("ID"), 2);
     }
 
     void disabledControlsAnnounceOnce()

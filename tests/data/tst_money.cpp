@@ -40,6 +40,53 @@ private slots:
         }
     }
 
+    // A point or a comma before anything but groups of three digits is a decimal
+    // separator in every locale; the last of two different marks is the decimal one.
+    void separatorsReadAlikeInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("c");  // ten-thousandths read in the C locale; empty: refused
+        QTest::addColumn<QString>("hr"); // the same under hr_HR
+        QTest::addColumn<QString>("fr"); // the same under fr_FR (a space groups, a comma separates decimals)
+        QTest::newRow("comma decimals") << "12,50" << "125000" << "125000" << "125000";
+        QTest::newRow("point decimals") << "12.50" << "125000" << "125000" << "125000";
+        QTest::newRow("one decimal") << "12,5" << "125000" << "125000" << "125000";
+        QTest::newRow("grouped by points") << "1.234,50" << "12345000" << "12345000" << "12345000";
+        QTest::newRow("grouped by commas") << "1,234.50" << "12345000" << "12345000" << "12345000";
+        QTest::newRow("groups only") << "1.234.567" << "12345670000" << "12345670000" << "12345670000";
+        QTest::newRow("three digits: as the locale reads it") << "1,234" << "12340000" << "12340" << "12340";
+        QTest::newRow("three digits, ambiguous") << "1.234" << "12340" << "12340000" << "";
+        QTest::newRow("a leading zero never groups") << "0,125" << "1250" << "1250" << "1250";
+        QTest::newRow("spaces group") << "1 234,5" << "" << "" << "12345000";
+        QTest::newRow("broken group") << "1.23,5" << "" << "" << "";
+        QTest::newRow("two decimal marks") << "1,2,3" << "" << "" << "";
+        QTest::newRow("negative") << "-0,0001" << "-1" << "-1" << "-1";
+    }
+    void separatorsReadAlikeInEveryLocale()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, c);
+        QFETCH(QString, hr);
+        QFETCH(QString, fr);
+        const QList<QPair<QLocale, QString>> expected = {
+            {QLocale::c(), c}, {QLocale(QLocale::Croatian, QLocale::Croatia), hr}, {QLocale(QLocale::French, QLocale::France), fr}};
+        for (const auto& [locale, units] : expected) {
+            const auto m = Money::parse(input, locale);
+            QVERIFY2(m.has_value() == !units.isEmpty(), qPrintable(locale.name()));
+            if (m)
+                QCOMPARE(QString::number(m->units()), units);
+        }
+    }
+
+    void displayShowsAtLeastTwoDecimals()
+    {
+        const QLocale hr(QLocale::Croatian, QLocale::Croatia);
+        QCOMPARE(Money::fromUnits(3500000).toDisplayString(QLocale::c()), QStringLiteral("350.00"));
+        QCOMPARE(Money::fromUnits(125000).toDisplayString(hr), QStringLiteral("12,50"));
+        QCOMPARE(Money::fromUnits(1234567).toDisplayString(QLocale::c()), QStringLiteral("123.4567"));
+        QCOMPARE(Money::fromUnits(-12345670000).toDisplayString(QLocale::c()), QStringLiteral("-1234567.00"));
+    }
+
     void totalPattern_data()
     {
         QTest::addColumn<qlonglong>("units");

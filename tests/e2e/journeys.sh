@@ -556,6 +556,88 @@ journey_costs() {
     echo "both cost windows opened from the menu; the fleet costs CSV holds $(($(wc -l <"$csv") - 1)) vehicles"
 }
 
+# Waits until the query gives the expected answer; fails with the message otherwise.
+wait_sql() {
+    local db=$1 query=$2 expected=$3 message=$4
+    for _ in $(seq 200); do
+        [ "$(sql "$db" "$query")" = "$expected" ] && return 0
+        sleep 0.1
+    done
+    fail "$message (got \"$(sql "$db" "$query")\")"
+}
+
+# The detail window on a desktop: Esc cancels the cell, then the row, and
+# never closes the window; Alt+F4 closes it, and a row still open is saved
+# first instead of surfacing later.
+journey_detail_keyboard() {
+    start_window_manager
+    local db
+    db=$(new_database detail)
+    local vehicle
+    start_signed_in "$db" 1 "Administrator" ""
+    local pid=$APP_PID main=$MAIN
+    vehicle=$(sql "$db" "SELECT ID FROM Vozilo_Osnovno ORDER BY Marka_Vozila COLLATE NOCASE, Tip_Vozila COLLATE NOCASE, Model_Vozila COLLATE NOCASE LIMIT 1")
+    local before summer winter both
+    before=$(sql "$db" "SELECT count(*) FROM Gume")
+    count_of() { sql "$db" "SELECT count(*) FROM Gume WHERE Tip_Gume = '$1' AND IDVozilo = $vehicle"; }
+    summer=$(count_of Summer)
+    winter=$(count_of Winter)
+    both=$(count_of S-W)
+
+    key ctrl+d
+    local detail
+    detail=$(wait_windows "$pid" "^Detail vehicle info$" 1 20) || fail "no detail window"
+    focus "$detail"
+    # A new row, a cell typed into, then Esc by habit, more than once.
+    key Insert
+    type_text "Summer"
+    key Escape Escape Escape Escape
+    # The window is still there: the keys that follow reach its grid and save a row.
+    key Insert
+    type_text "Winter"
+    key Return Return
+    wait_sql "$db" "SELECT count(*) FROM Gume WHERE Tip_Gume = 'Winter' AND IDVozilo = $vehicle" $((winter + 1)) \
+        "Esc closed the detail window or the row typed after it was not saved"
+    [ "$(count_of Summer)" = "$summer" ] || fail "a cancelled row was saved"
+
+    # A row left open when Alt+F4 closes the window is saved with it.
+    key Insert
+    type_text "S-W"
+    key Return
+    key alt+F4
+    window_gone "$pid" "^Detail vehicle info$" || fail "Alt+F4 did not close the detail window"
+    wait_sql "$db" "SELECT count(*) FROM Gume WHERE Tip_Gume = 'S-W' AND IDVozilo = $vehicle" $((both + 1)) \
+        "the row open when the window closed was not saved"
+    [ "$(sql "$db" "SELECT count(*) FROM Gume")" = $((before + 2)) ] || fail "unexpected rows in Gume"
+    wait_main_window "$pid" 50 >/dev/null || fail "the main window is gone"
+    screenshot closed >/dev/null
+    echo "Esc kept the window; Alt+F4 closed it and saved the open row"
+}
+
+# The about window, opened twice from the Help menu on a desktop, opens at the same place.
+journey_about_position() {
+    start_window_manager
+    local db
+    db=$(new_database about)
+    start_signed_in "$db" 1 "Administrator" ""
+    local pid=$APP_PID main=$MAIN
+    local places=()
+    for round in 1 2 3; do
+        focus "$main"
+        # Alt+C opens the Costs menu; Right walks on to Help, whose second item is About.
+        key alt+c Right Down Return
+        local about
+        about=$(wait_windows "$pid" "^About$" 1 20) || fail "round $round: the about window did not open"
+        places+=("$(xdotool getwindowgeometry "$about" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p')")
+        focus "$about"
+        key Return
+        window_gone "$pid" "^About$" || fail "round $round: the about window did not close"
+    done
+    [ "${places[0]}" = "${places[1]}" ] && [ "${places[1]}" = "${places[2]}" ] \
+        || fail "the about window moved between openings: ${places[*]}"
+    echo "the about window opened three times at ${places[0]}"
+}
+
 start_x
 case "$JOURNEY" in
 signin) journey_signin ;;
@@ -566,5 +648,7 @@ two-workstations) journey_two_workstations ;;
 two-workstations-server) journey_two_workstations_server ;;
 database-removed) journey_database_removed ;;
 costs) journey_costs ;;
+detail-keyboard) journey_detail_keyboard ;;
+about-position) journey_about_position ;;
 *) fail "unknown journey $JOURNEY" ;;
 esac

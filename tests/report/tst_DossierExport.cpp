@@ -23,6 +23,7 @@ private slots:
     void fileName();
     void emptyPlatesGiveDotPdf();
     void unwritableFileIsReportedAndNothingOpened();
+    void linkUnderTheDossiersNameIsNeverWrittenThrough();
     void noVehicleInTheListDoesNothing();
 
 private:
@@ -204,7 +205,7 @@ void tst_DossierExport::valuesAndTotalsFollowTheLocale()
     QCOMPARE(maintenance.heading, QStringLiteral("General maintenance"));
     QCOMPARE(maintenance.rows.size(), 2);
     QCOMPARE(maintenance.rows.at(0), QStringList({"", "", "", "", ""})); // empty values sort first
-    QCOMPARE(maintenance.rows.at(1), QStringList({"15000", "01.02.2024", "", "", "1234,5"}));
+    QCOMPARE(maintenance.rows.at(1), QStringList({"15000", "01.02.2024", "", "", "1234,50"}));
     QCOMPARE(*maintenance.total, QStringLiteral("Total expense: 1.234,50"));
 }
 
@@ -256,6 +257,28 @@ void tst_DossierExport::unwritableFileIsReportedAndNothingOpened()
     QVERIFY(m_ports->desktop.documents.isEmpty());
     QVERIFY(QFileInfo(QStringLiteral("ZG_7.pdf")).isDir());
     QVERIFY(!QDir(QStringLiteral("..")).exists(QStringLiteral("7.pdf")));
+}
+
+// Another user of the shared folder linked the dossier's name to a file of
+// theirs: refused, with the link and that file left as they are.
+void tst_DossierExport::linkUnderTheDossiersNameIsNeverWrittenThrough()
+{
+    addVehicle(QStringLiteral("ZG-5"));
+    openTables(QStringLiteral("ZG-5"));
+    QFile other(QStringLiteral("someone-elses.pdf"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("%PDF-1.4 private");
+    other.close();
+    QVERIFY(QFile::link(QStringLiteral("someone-elses.pdf"), QStringLiteral("ZG-5.pdf")));
+    DossierExport(*m_dm).IzvjestajClick();
+    QCOMPARE(m_ports->messages.texts(),
+             QStringList{QStringLiteral("The dossier could not be written to \"ZG-5.pdf\":\n\"ZG-5.pdf\" is a link to another "
+                                        "file; the link and that file were left as they are.")});
+    QVERIFY(m_ports->desktop.documents.isEmpty());
+    QVERIFY(QFileInfo(QStringLiteral("ZG-5.pdf")).isSymLink());
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("%PDF-1.4 private"));
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3); // database, file, link
 }
 
 void tst_DossierExport::noVehicleInTheListDoesNothing()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -233,21 +234,48 @@ private slots:
         QVERIFY(!runExpiryWarning(*m_dm, WarningKind::Insurance, QDate(2012, 3, 1), QDate(2012, 3, 31)));
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QCOMPARE(m_ports->messages.shown.at(0).kind, ShownMessage::Kind::Error);
-        QCOMPARE(m_ports->messages.shown.at(0).text, QStringLiteral("Cannot write to disk!"));
+        QCOMPARE(m_ports->messages.shown.at(0).text,
+                 QStringLiteral("Cannot write to disk!\n\n\"temp.txt\" is not a plain file; it was left as it is."));
         QCOMPARE(m_ports->messages.shown.at(0).title, QStringLiteral("Error"));
         QVERIFY(m_ports->desktop.documents.isEmpty());
         QCOMPARE(moves.count(), 0);
         QCOMPARE(platesOfCurrent(*m_dm), QStringLiteral("ZG-200-BB"));
+        QVERIFY(QFileInfo(WarningDocument::fileName()).isDir());
     }
 
-    void aDocumentThatCannotBeWrittenIsNotShown()
+    // Another user of the shared folder put a link under the document's name:
+    // refused, and neither the link nor what it points to is touched.
+    void aLinkUnderTheNameIsNeverWrittenThrough_data()
     {
-        if (!QFile::exists(QStringLiteral("/dev/full")))
-            QSKIP("needs a device that is always full");
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), WarningDocument::fileName()));
+        QTest::addColumn<QString>("target");
+        QTest::newRow("another user's file") << QStringLiteral("someone-elses.txt");
+        QTest::newRow("a device") << QStringLiteral("/dev/null");
+        QTest::newRow("a file that does not exist yet") << QStringLiteral("planted.txt");
+    }
+    void aLinkUnderTheNameIsNeverWrittenThrough()
+    {
+        QFETCH(QString, target);
+        if (target == QStringLiteral("someone-elses.txt")) {
+            QFile other(target);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("private notes\n");
+        }
+        QVERIFY(QFile::link(target, WarningDocument::fileName()));
         QVERIFY(!runExpiryWarning(*m_dm, WarningKind::Insurance, QDate(2012, 3, 1), QDate(2012, 3, 31)));
-        QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Cannot write to disk!")});
+        QCOMPARE(m_ports->messages.texts(),
+                 QStringList{QStringLiteral("Cannot write to disk!\n\n\"temp.txt\" is a link to another file; the link and "
+                                            "that file were left as they are.")});
         QVERIFY(m_ports->desktop.documents.isEmpty());
+        QCOMPARE(QFileInfo(WarningDocument::fileName()).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        if (target == QStringLiteral("someone-elses.txt")) {
+            QFile other(target);
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), QByteArray("private notes\n"));
+        } else if (target == QStringLiteral("planted.txt")) {
+            QVERIFY(!QFile::exists(target));
+        }
+        // Nothing was left behind in the folder either.
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("temp.txt.")), QStringList());
     }
 };
 

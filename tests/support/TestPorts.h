@@ -5,10 +5,13 @@
 #include "Messages.h"
 #include "Pause.h"
 #include "Ports.h"
+#include "WaitIndicator.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // A message as the user would have seen it.
 struct ShownMessage {
@@ -18,7 +21,8 @@ struct ShownMessage {
     QString details = {}; // shown on request, below the text
 };
 
-// Keeps every message; answers questions from a script (default: No).
+// Keeps every message; answers questions from a script (default: No), or
+// from onConfirm when it is set (a test that acts while the question is open).
 class RecordingMessages : public Messages {
 public:
     void error(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Error, text, title}); }
@@ -31,6 +35,8 @@ public:
     bool confirm(const QString& text, const QString& title) override
     {
         shown.append({ShownMessage::Kind::Question, text, title});
+        if (onConfirm)
+            return onConfirm(text);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     QStringList texts() const
@@ -42,6 +48,7 @@ public:
     }
     QList<ShownMessage> shown;
     QList<bool> answers;
+    std::function<bool(const QString&)> onConfirm;
 };
 
 class RecordingDesktop : public Desktop {
@@ -64,11 +71,20 @@ public:
     int endRequests = 0;
 };
 
-// All four recorders, ready to hand to logic as Ports.
+class RecordingWaitIndicator : public WaitIndicator {
+public:
+    void waitStarted() override { ++started; }
+    void waitEnded() override { ++ended; }
+    int started = 0;
+    int ended = 0;
+};
+
+// All the recorders, ready to hand to logic as Ports.
 struct TestPorts {
     RecordingMessages messages;
     RecordingDesktop desktop;
     RecordingPause pause;
     RecordingAppControl app;
-    Ports ports() { return Ports{&messages, &desktop, &pause, &app}; }
+    RecordingWaitIndicator wait;
+    Ports ports() { return Ports{&messages, &desktop, &pause, &app, &wait}; }
 };

@@ -34,6 +34,8 @@ before=$(md5sum garvik.dbfx)
 expect 1 "init refuses an existing file" -- "$TOOL" init
 [ "$(md5sum garvik.dbfx)" = "$before" ] || { echo "FAIL: init touched an existing file"; failures=$((failures + 1)); }
 expect 0 "check a sound file" -- "$TOOL" check
+grep -qx "garvik.dbfx: sound" "$WORK/out" || { echo "FAIL: check does not say sound"; cat "$WORK/out"; failures=$((failures + 1)); }
+expect 2 "check with a wait that is not a number" -- "$TOOL" check --wait soon
 
 expect 0 "demo" -- "$TOOL" demo demo.dbfx
 [ "$(sqlite3 demo.dbfx 'SELECT count(*) FROM Vozilo_Osnovno')" -ge 25 ] || { echo "FAIL: demo fleet too small"; failures=$((failures + 1)); }
@@ -47,10 +49,14 @@ expect 0 "check the demo" -- "$TOOL" check demo.dbfx
 
 printf 'not a database\n' >garbage.dbfx
 expect 1 "check garbage" -- "$TOOL" check garbage.dbfx
+grep -qx "garbage.dbfx: not a fleet database" "$WORK/out" || { echo "FAIL: garbage not named"; cat "$WORK/out"; failures=$((failures + 1)); }
 expect 1 "check a missing file" -- "$TOOL" check missing.dbfx
 [ -e missing.dbfx ] && { echo "FAIL: check created a file"; failures=$((failures + 1)); }
 sqlite3 demo.dbfx "PRAGMA foreign_keys=OFF; INSERT INTO Gume (IDVozilo) VALUES (99999);"
 expect 1 "check finds a row of a vehicle that does not exist" -- "$TOOL" check demo.dbfx
+sqlite3 demo.dbfx "DELETE FROM Gume WHERE IDVozilo = 99999; INSERT INTO Odrzavanje (IDVozilo) VALUES (NULL);"
+expect 1 "check finds a row that belongs to no vehicle" -- "$TOOL" check demo.dbfx
+grep -q "1 rows of Odrzavanje belong to no vehicle" "$WORK/out" || { echo "FAIL: the row without a vehicle is not named"; failures=$((failures + 1)); }
 expect 1 "init into a folder that does not exist" -- "$TOOL" init no/such/folder.dbfx
 
 # Backups: made beside the database or into a folder, listed, put back.

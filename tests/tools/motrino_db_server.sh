@@ -45,6 +45,10 @@ expect 0 "copy file to server" -- "$TOOL" copy demo.dbfx "$(url ${prefix}_fleet)
 vehicles=$(sqlite3 demo.dbfx 'SELECT count(*) FROM Vozilo_Osnovno')
 grep -Eq "Vozilo_Osnovno +$vehicles rows" "$WORK/out" || { fail "summary of rows per table"; cat "$WORK/out"; }
 expect 0 "check the copy on the server" -- "$TOOL" check "$(url ${prefix}_fleet)"
+# The costs of the fleet read from the server are those of the file.
+"$TOOL" costs "$(url ${prefix}_fleet)" >server-costs.csv 2>"$WORK/out" || { fail "costs on the server"; cat "$WORK/out"; }
+"$TOOL" costs demo.dbfx >file-costs.csv 2>/dev/null || fail "costs of the file"
+[ "$(wc -l <file-costs.csv)" -gt 1 ] && cmp -s server-costs.csv file-costs.csv || fail "the costs on the server differ from the file's"
 expect 0 "copy server to file" -- "$TOOL" copy "$(url ${prefix}_fleet)" back.dbfx
 expect 0 "check the copy back" -- "$TOOL" check back.dbfx
 for t in Administracija AdminLog Vozilo_Osnovno Gume Odrzavanje Popravci Leasing OsigPreg OstaliTroskovi Kilometri; do

@@ -33,6 +33,7 @@ private slots:
     void deleteAllKeepsOtherAccountsRecords();
     void newAccountWithOnlyANameHasNoRights();
     void emptyNewRowIsDropped();
+    void windowDestroyedWithTheFocusInItsGrid();
     void rightOfAnotherAccountIsWritten();
     void changePassword_data();
     void changePassword();
@@ -179,6 +180,32 @@ void tst_UserAdministration::emptyNewRowIsDropped()
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
     admin.DBNavigator1->click(DBNavigator::Post);
     QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("Novi")), QStringLiteral("1"));
+}
+
+// Destroying the window destroys its grid, which moves the focus while the
+// window is no longer whole: the focus watch must be gone by then (the
+// sanitizer build reports a member access on the half-destroyed window).
+void tst_UserAdministration::windowDestroyedWithTheFocusInItsGrid()
+{
+    AccountFixture f;
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    other.show();
+    auto* admin = new TFAdmin(*f.dm);
+    admin->show();
+    QVERIFY(QTest::qWaitForWindowExposed(admin));
+    QApplication::setActiveWindow(admin);
+    admin->DBGrid1->setFocus();
+    QVERIFY(admin->DBGrid1->hasFocus());
+    admin->DBNavigator1->click(DBNavigator::Insert);
+    QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
+    delete admin;
+    // The other window still works with the focus, and the table object is whole.
+    QApplication::setActiveWindow(&other);
+    edit->setFocus();
+    QVERIFY(f.dm->TAdmin.recordCount() >= 3);
+    f.dm->TAdmin.first();
+    QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Browse);
 }
 
 void tst_UserAdministration::rightOfAnotherAccountIsWritten()

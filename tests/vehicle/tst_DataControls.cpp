@@ -4,6 +4,8 @@
 #include "DBEdit.h"
 #include "DBImage.h"
 #include "DBNavigator.h"
+#include "DateTime.h"
+#include "FieldFormat.h"
 #include "VehicleFixture.h"
 
 #include <QBuffer>
@@ -58,7 +60,8 @@ private slots:
         QCOMPARE(flag.text(), QStringLiteral("yes, check"));
         QCOMPARE(v.state(), Dataset::State::Edit);
         QCOMPARE(v.text(QStringLiteral("Trokut_DANE")), QStringLiteral("yes, check"));
-        QTest::keyClicks(&power, QStringLiteral("8x5"));
+        QTest::keyClicks(&power, QStringLiteral("85"));
+        QTest::keyClick(&power, Qt::Key_Return);
         QCOMPARE(v.integer(QStringLiteral("Snaga")), 85);
         v.cancel();
         v.next();
@@ -70,6 +73,89 @@ private slots:
         QVERIFY(plates.isReadOnly()); // nothing to edit in an empty list
     }
 
+    // One reader for every cell and box: numbers with either decimal mark, whole
+    // numbers that fit, finite floats, and dates in the locale's form, as
+    // 31.12.2026(.) or as ISO, in every locale.
+    void typedTextReadsAlikeInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("field"); // a field of Vozilo_Osnovno or Kilometri
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("value"); // invalid: refused
+        const QVariant refused;
+        QTest::newRow("amount, comma") << "Leasing.Cijena" << "12,50" << QVariant(12.5);
+        QTest::newRow("amount, grouped") << "Leasing.Cijena" << "1.234,50" << QVariant(1234.5);
+        QTest::newRow("amount, five decimals") << "Leasing.Cijena" << "1,23456" << refused;
+        QTest::newRow("float, comma") << "Kilometri.Lit" << "12,5" << QVariant(12.5);
+        QTest::newRow("float, point") << "Kilometri.Lit" << "12.5" << QVariant(12.5);
+        QTest::newRow("float, nan") << "Kilometri.Lit" << "nan" << refused;
+        QTest::newRow("float, inf") << "Kilometri.Lit" << "-inf" << refused;
+        QTest::newRow("float, exponent") << "Kilometri.Lit" << "1e400" << refused;
+        QTest::newRow("integer with letters") << "Kilometri.Pocetno_Stanje" << "12abc" << refused;
+        QTest::newRow("integer too large") << "Vozilo_Osnovno.Snaga" << "9999999999" << refused;
+        QTest::newRow("integer with decimals") << "Vozilo_Osnovno.Snaga" << "85,5" << refused;
+        QTest::newRow("integer") << "Vozilo_Osnovno.Snaga" << " 85 " << QVariant(85);
+        QTest::newRow("no such day") << "Vozilo_Osnovno.Osiguranje_Datum" << "31.02.2026" << refused;
+        QTest::newRow("dotted date") << "Vozilo_Osnovno.Osiguranje_Datum" << "31.12.2027" << QVariant(QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
+        QTest::newRow("dotted date, closing point") << "Vozilo_Osnovno.Osiguranje_Datum" << "1.2.2026." << QVariant(QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+        QTest::newRow("iso date") << "Vozilo_Osnovno.Osiguranje_Datum" << "2026-12-31" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+    }
+    void typedTextReadsAlikeInEveryLocale()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        const FieldDef& def = Schema::table(field.section(u'.', 0, 0)).fields.at(Schema::table(field.section(u'.', 0, 0)).fieldIndex(field.section(u'.', 1)));
+        for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Croatian, QLocale::Croatia)}) {
+            const std::optional<QVariant> parsed = FieldFormat::parse(def, typed, {}, locale);
+            QVERIFY2(parsed.has_value() == value.isValid(), qPrintable(locale.name()));
+            if (!parsed)
+                continue;
+            if (def.type == FieldType::Money)
+                QCOMPARE(parsed->toLongLong(), qlonglong(value.toDouble() * 10000));
+            else if (def.type == FieldType::DateTime)
+                QCOMPARE(DateTime::fromVariant(*parsed).toStorage(), DateTime::fromQDateTime(value.toDateTime()).toStorage());
+            else
+                QCOMPARE(*parsed, value);
+        }
+        // The locale's own short form is taken too.
+        if (def.type == FieldType::DateTime && value.isValid()) {
+            const QLocale hr(QLocale::Croatian, QLocale::Croatia);
+            QCOMPARE(DateTime::fromVariant(FieldFormat::parse(def, FieldText::dateText(value.toDate(), hr), {}, hr).value_or(QVariant())).toStorage(),
+                     DateTime::fromQDateTime(value.toDateTime()).toStorage());
+        }
+    }
+
+    // A box keeps what cannot be taken, says why once, and writes nothing half-typed.
+    void boxRefusesWhatItCannotTake()
+    {
+        Dataset& v = m_dm->TVozilo_Osnovno;
+        DBEdit power(v, QStringLiteral("Snaga"));
+        power.setCaption(QStringLiteral("Power (Kw)"));
+        DBDateEdit until(v, QStringLiteral("Osiguranje_Datum"));
+        QTest::keyClicks(&power, QStringLiteral("9999999999"));
+        QCOMPARE(v.state(), Dataset::State::Edit);
+        QVERIFY(v.isNull(QStringLiteral("Snaga"))); // no prefix was written while typing
+        QTest::keyClick(&power, Qt::Key_Return);
+        QTest::keyClick(&power, Qt::Key_Return);
+        QCOMPARE(m_ports->messages.shown.size(), 1);
+        QVERIFY(m_ports->messages.shown.first().text.contains(QStringLiteral("\"Power (Kw)\"")));
+        QVERIFY(m_ports->messages.shown.first().text.contains(QStringLiteral("2147483647")));
+        QCOMPARE(power.text(), QStringLiteral("9999999999"));
+        QVERIFY(v.isNull(QStringLiteral("Snaga")));
+        QVERIFY(!power.commitTyped());
+        power.selectAll();
+        QTest::keyClicks(&power, QStringLiteral("110"));
+        QVERIFY(power.commitTyped());
+        QCOMPARE(v.integer(QStringLiteral("Snaga")), 110);
+
+        QTest::keyClicks(&until, QStringLiteral("31.12.2027"));
+        QTest::keyClick(&until, Qt::Key_Return);
+        QCOMPARE(v.dateTime(QStringLiteral("Osiguranje_Datum")).date(), QDate(2027, 12, 31));
+        v.post();
+        QCOMPARE(until.text(), FieldText::dateText(QDate(2027, 12, 31)));
+        QCOMPARE(m_ports->messages.shown.size(), 1);
+    }
+
     void dateEditCanBeEmptied()
     {
         Dataset& v = m_dm->TVozilo_Osnovno;
@@ -77,11 +163,13 @@ private slots:
         QVERIFY(until.text().isEmpty());
         QTest::keyClicks(&until, QStringLiteral("2025-06-30"));
         QCOMPARE(v.state(), Dataset::State::Edit);
+        QTest::keyClick(&until, Qt::Key_Return);
         QCOMPARE(v.dateTime(QStringLiteral("Osiguranje_Datum")).toStorage(), QString("2025-06-30 00:00:00.000"));
         v.post();
         QCOMPARE(until.text(), QLocale().toString(QDate(2025, 6, 30), QStringLiteral("d MMM yyyy")));
         until.selectAll();
         QTest::keyClick(&until, Qt::Key_Delete);
+        QTest::keyClick(&until, Qt::Key_Return);
         QVERIFY(v.isNull(QStringLiteral("Osiguranje_Datum")));
         until.pickDate(QDate(2026, 1, 2));
         QCOMPARE(v.dateTime(QStringLiteral("Osiguranje_Datum")).date(), QDate(2026, 1, 2));

@@ -2,18 +2,31 @@
 #include "DataModuleFixture.h"
 #include "DatasetTableModel.h"
 #include "DateTimes.h"
+#include "DBImage.h"
 #include "DBNavigator.h"
+#include "DBShadowText.h"
 #include "DetailActions.h"
 #include "TFDetaljno.h"
 #include "VehicleFixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace VehicleFixture;
+
+namespace {
+// Types into a grid as a user does: the first key opens the current cell, the rest go to its editor.
+void typeIntoGrid(QWidget* grid, const QString& text)
+{
+    QTest::keyClicks(grid, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+}
+} // namespace
 
 class DetailInfoTest : public QObject, protected DataModuleFixture {
     Q_OBJECT
@@ -179,6 +192,268 @@ private slots:
         window.POPOdrzPopup();
         QCOMPARE(window.AutorOdrz->text(), QStringLiteral("Last change: marko, ")
                      + DateTimes::toDisplayText(DateTime::fromDate(QDate(2024, 6, 1), QTime(8, 30))));
+    }
+
+    // A row that cannot be posted keeps the whole window on its vehicle: the
+    // header's Next is refused with one message, and a row added in another
+    // grid still belongs to the vehicle the header shows.
+    void refusedPostKeepsEveryTableOnTheVehicle()
+    {
+        TFDetaljno window(*m_dm);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Pages->setCurrentIndex(4);
+        window.NavKilo->click(DBNavigator::Insert);
+        QAbstractItemModel* mileage = window.GridKilo->model();
+        QVERIFY(mileage->setData(mileage->index(0, 0), QStringLiteral("01/26")));
+        window.NavKilo->click(DBNavigator::Post);
+        QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
+        window.NavVozilo->click(DBNavigator::Next);
+        QCOMPARE(m_ports->messages.texts().size(), 2);
+        QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), m_audi);
+        QCOMPARE(window.Marka->text(), QStringLiteral("Audi"));
+        QCOMPARE(m_dm->TOdrz.text(QStringLiteral("Broj_Narudzbe")), QStringLiteral("N-7")); // Audi's maintenance
+        QCOMPARE(m_dm->TKilometri.state(), Dataset::State::Insert);
+
+        window.NavKilo->click(DBNavigator::Cancel);
+        window.NavOst->click(DBNavigator::Insert);
+        QAbstractItemModel* other = window.GridOst->model();
+        QVERIFY(other->setData(other->index(0, 0), QStringLiteral("Car wash")));
+        window.NavOst->click(DBNavigator::Post);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT IDVozilo FROM OstaliTroskovi WHERE Opis_Troska = 'Car wash'")),
+                 QString::number(m_audi));
+        window.NavVozilo->click(DBNavigator::Next);
+        QCOMPARE(window.Marka->text(), QStringLiteral("Fiat"));
+        QCOMPARE(m_dm->TOdrz.recordCount(), 2);
+        QCOMPARE(m_ports->messages.texts().size(), 2);
+    }
+
+    // With no vehicle in the list, no grid offers a new row, and no row can be saved without one.
+    void noVehicleNoDetailRow()
+    {
+        Dataset& vehicles = m_dm->TVozilo_Osnovno;
+        vehicles.filterRecord = [](const Record&) { return false; };
+        vehicles.setFiltered(true);
+        TFDetaljno window(*m_dm);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Pages->setCurrentIndex(1);
+        QVERIFY(!window.NavOdrz->button(DBNavigator::Insert)->isEnabled());
+        window.GridOdrz->setFocus();
+        QTest::keyClick(window.GridOdrz, Qt::Key_Insert);
+        window.NavOdrz->click(DBNavigator::Insert);
+        QCOMPARE(m_dm->TOdrz.state(), Dataset::State::Browse);
+        vehicles.setFiltered(false);
+        QVERIFY(window.NavOdrz->button(DBNavigator::Insert)->isEnabled());
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Odrzavanje WHERE IDVozilo IS NULL")), QStringLiteral("0"));
+    }
+
+    // After "+" on the leasing navigator the keys go to the new leasing row,
+    // not to the MOT grid clicked before; only the grid with the focus shows
+    // its current cell highlighted.
+    void navigatorHandsTheKeysToItsGrid()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO OsigPreg (IDVozilo, Datum, Teh_preg, Osiguranje, Ukupno) "
+                                  "VALUES (%1, '2024-02-01 00:00:00.000', 1000000, 2000000, 3000000)").arg(m_audi));
+        m_dm->open(m_dm->TOsigPreg);
+        TFDetaljno window(*m_dm);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Pages->setCurrentIndex(3);
+        const QModelIndex fee = window.GridPregl->model()->index(0, 1);
+        QTest::mouseClick(window.GridPregl->viewport(), Qt::LeftButton, {}, window.GridPregl->visualRect(fee).center());
+        QTRY_VERIFY(window.GridPregl->holdsFocus());
+        QTest::mouseClick(window.NavLeas->button(DBNavigator::Insert), Qt::LeftButton);
+        QVERIFY(window.GridLeas->holdsFocus());
+        QVERIFY(!window.GridPregl->holdsFocus());
+
+        const QColor highlight = window.palette().color(QPalette::Highlight);
+        auto highlighted = [&highlight](DataGrid* grid) {
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            const QColor drawn = grid->viewport()->grab().toImage().pixel(cell.left() + 2, cell.center().y());
+            return qAbs(drawn.red() - highlight.red()) + qAbs(drawn.green() - highlight.green()) + qAbs(drawn.blue() - highlight.blue()) < 24;
+        };
+        QVERIFY(highlighted(window.GridLeas));
+        QVERIFY(!highlighted(window.GridPregl));
+
+        for (const QString& text : {QStringLiteral("4"), QStringLiteral("LS-23-04"), QStringLiteral("350")}) {
+            typeIntoGrid(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), text == QLatin1String("350") ? Qt::Key_Return : Qt::Key_Tab);
+        }
+        QTRY_VERIFY(QApplication::focusWidget() == window.GridLeas);
+        QTest::keyClick(window.GridLeas, Qt::Key_Return);
+        QVERIFY(m_ports->messages.shown.isEmpty());
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Br_Rate || ' ' || Br_Racuna || ' ' || Cijena || ' ' || IDVozilo FROM Leasing")),
+                 QStringLiteral("4 LS-23-04 3500000 %1").arg(m_audi));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Teh_preg FROM OsigPreg")), QStringLiteral("1000000"));
+        QCOMPARE(m_dm->TOsigPreg.state(), Dataset::State::Browse);
+    }
+
+    // Tab goes from cell to cell over the editable columns only; after the last
+    // cell of the last row it leaves the grid, so the next key cannot replace a cell.
+    void tabSkipsTotalsAndLeavesAfterTheLastCell()
+    {
+        TFDetaljno window(*m_dm);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Pages->setCurrentIndex(4);
+        window.NavKilo->click(DBNavigator::Insert);
+        QAbstractItemModel* model = window.GridKilo->model();
+        window.GridKilo->setCurrentIndex(model->index(0, 2));
+        typeIntoGrid(window.GridKilo, QStringLiteral("1500"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window.GridKilo->currentIndex().column(), 4); // past the read-only total
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("90"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window.GridKilo->currentIndex().column(), 5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!window.GridKilo->holdsFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+        QCOMPARE(m_dm->TKilometri.integer(QStringLiteral("Zavrsno_Stanje")), 1500);
+        QCOMPARE(m_dm->TKilometri.real(QStringLiteral("Lit")), 90.0);
+        QCOMPARE(model->index(0, 0).data().toString(), QString());
+
+        // Backwards over the first cell of the first row the keys leave the grid the other way.
+        window.NavOst->click(DBNavigator::Insert);
+        typeIntoGrid(window.GridOst, QStringLiteral("Toll"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(!window.GridOst->holdsFocus());
+        QCOMPARE(m_dm->TOstali.text(QStringLiteral("Opis_Troska")), QStringLiteral("Toll"));
+    }
+
+    // Esc cancels the cell, then the row, and never closes the window; closing
+    // it posts the open row, or keeps it open with the message when the row is refused.
+    void escapeNeverClosesAndClosingPostsTheOpenRow()
+    {
+        TFDetaljno window(*m_dm);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Pages->setCurrentIndex(1);
+        window.NavOdrz->click(DBNavigator::Insert);
+        typeIntoGrid(window.GridOdrz, QStringLiteral("120"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+        QCOMPARE(m_dm->TOdrz.state(), Dataset::State::Browse);
+
+        window.NavOdrz->click(DBNavigator::Insert);
+        typeIntoGrid(window.GridOdrz, QStringLiteral("130000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() == window.GridOdrz);
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT IDVozilo FROM Odrzavanje WHERE Servis_Na = 130000")), QString::number(m_audi));
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Pages->setCurrentIndex(4);
+        window.NavKilo->click(DBNavigator::Insert);
+        QVERIFY(window.GridKilo->model()->setData(window.GridKilo->model()->index(0, 0), QStringLiteral("02/26")));
+        window.close();
+        QVERIFY(window.isVisible());
+        QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
+        window.NavKilo->click(DBNavigator::Cancel);
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Kilometri")), QStringLiteral("0"));
+    }
+
+    // Text a cell cannot take is refused with a message that names the column
+    // and shows an accepted form; the cell keeps the text until it is corrected.
+    void refusedCellKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("corrected");
+        QTest::newRow("date") << 1 << "Odrzavanje" << 1 << "31.02.2026" << "\"Service (date)\"" << "2026-12-31" << "28.02.2026";
+        QTest::newRow("km") << 0 << "Gume" << 3 << "12abc" << "\"Fitting (km/mil)\"" << "125000" << "12000";
+        QTest::newRow("instalment") << 3 << "Leasing" << 0 << "abc" << "\"Installment\"" << "125000" << "3";
+        QTest::newRow("fuel") << 4 << "Kilometri" << 4 << "nan" << "\"Fuel (lit/gal)\"" << "12,5" << "12,5";
+        QTest::newRow("cost") << 2 << "Popravci" << 4 << "1.23,5" << "\"Cost ($, \u20AC...)\"" << "1.234,50" << "1.234,50";
+    }
+    void refusedCellKeepsWhatWasTyped()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, table);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        QFETCH(QString, example);
+        QFETCH(QString, corrected);
+        TFDetaljno window(*m_dm);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Pages->setCurrentIndex(page);
+        DataGrid* grid = window.Pages->currentWidget()->findChild<DataGrid*>(QStringLiteral("Grid") + table);
+        QVERIFY(grid);
+        Dataset& data = m_dm->table(table);
+        DBNavigator* nav = nullptr;
+        for (DBNavigator* n : window.findChildren<DBNavigator*>())
+            if (&n->dataset() == &data)
+                nav = n;
+        nav->click(DBNavigator::Insert);
+        grid->setCurrentIndex(grid->model()->index(data.recNo(), column));
+        typeIntoGrid(grid, typed);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QTest::qWait(1);
+        }
+        QCOMPARE(m_ports->messages.shown.size(), 1); // once, though Tab and Enter both tried
+        const QString message = m_ports->messages.shown.first().text;
+        QVERIFY2(message.contains(named) && message.contains(example), qPrintable(message));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), typed);
+        QVERIFY(data.isNull(qobject_cast<DatasetTableModel*>(grid->model())->fieldOf(column).name));
+        // Leaving for another row is refused too: the cursor stays with the text.
+        window.NavVozilo->click(DBNavigator::Next);
+        QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), m_audi);
+
+        editor->selectAll();
+        QTest::keyClicks(editor, corrected);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() == grid);
+        QVERIFY(!grid->model()->index(data.recNo(), column).data().toString().isEmpty());
+        QCOMPARE(m_ports->messages.shown.size(), 1);
+    }
+
+    // "Delete record?" copies its text with Ctrl+C like every other box.
+    void deleteQuestionCopiesItsText()
+    {
+        TFDetaljno window(*m_dm);
+        QApplication::clipboard()->clear();
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QVERIFY(!window.askDeleteRecord());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Delete record?"));
+    }
+
+    // A long brand is elided in the header and shown whole in its tooltip; a grid column fits the rows in view.
+    void longTextsNeitherCutNorWiden()
+    {
+        const QString brand = QStringLiteral("Audi Mercedes-Benz Nutzfahrzeuge Sonderausst.");
+        m_db->exec(QStringLiteral("UPDATE Vozilo_Osnovno SET Marka_Vozila = '%1' WHERE ID = %2").arg(brand).arg(m_audi));
+        m_db->exec(QStringLiteral("UPDATE Odrzavanje SET Broj_Narudzbe = 'N-7-WWWWWWWWWWWWWWWW' WHERE IDVozilo = %1").arg(m_audi));
+        m_dm->openAllTables();
+        TFDetaljno window(*m_dm);
+        window.show();
+        window.Pages->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.Marka->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(window.Marka->x() + window.Marka->width() <= window.Slika1->x());
+        QCOMPARE(window.Marka->toolTip(), brand);
+        const int wide = window.GridOdrz->columnWidth(2);
+        window.NavVozilo->click(DBNavigator::Next);
+        QVERIFY(window.GridOdrz->columnWidth(2) < wide);
     }
 
 private:

@@ -67,9 +67,25 @@ private slots:
             QTest::keyClicks(info.edit(QStringLiteral("Registracija")), QStringLiteral("ST-9"));
             info.OdustClick();
         };
+        m_dm->TVozilo_Osnovno.first(); // Audi selected, not the last vehicle
         m_commands->GNoviClick();
         QCOMPARE(m_dm->TVozilo_Osnovno.recordCount(), 2);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Vozilo_Osnovno")), QStringLiteral("2"));
+        QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), m_audi);
+    }
+
+    // The yes/no boxes of the equipment show all ten characters the field takes.
+    void flagBoxesShowTheirWholeWidth()
+    {
+        TFInfo& info = m_commands->FInfo();
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        DBEdit* flag = info.edit(QStringLiteral("Trokut_DANE"));
+        flag->setText(QStringLiteral("MISSING OK"));
+        flag->end(false);
+        // Nothing scrolled out at the left: the first character is still the one at the box's left edge.
+        QCOMPARE(flag->cursorPositionAt(QPoint(flag->contentsRect().left() + 4, flag->height() / 2)), 0);
+        info.hide();
     }
 
     void deleteAsksAndCascades()
