@@ -225,49 +225,15 @@ Outcome copyLive(const QString& databasePath, const QString& target, const Optio
     return {};
 }
 
-// A copy counts when it is an intact file of ours: the application mark, our
-// tables with our fields, and every page sound. Rows that break a data rule
-// (a tyre row of a vehicle that no longer exists) are kept as they are: a
-// backup holds what the database held.
-QStringList soundnessProblems(const QString& path, const std::atomic<bool>* cancel = nullptr)
+// A copy counts when the fleet file check finds it sound. Rows that break a
+// data rule (a tyre row of a vehicle that no longer exists) are kept as they
+// are: a backup holds what the database held.
+QStringList soundnessProblems(const QString& path)
 {
-    Db db;
-    if (db.open(path, SQLITE_OPEN_READONLY) != SQLITE_OK)
-        return {QStringLiteral("Cannot open %1: %2").arg(path, db.error())};
-    sqlite3_busy_timeout(db.db, 5000);
-    // The integrity check of a large file takes a while; a program that ends meanwhile does not wait for it.
-    if (cancel)
-        sqlite3_progress_handler(
-            db.db, 10000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool>*>(cancel));
-    auto rows = [&db](const QString& sql, QStringList* out) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db.db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            out->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-        sqlite3_finalize(stmt);
-        return rc == SQLITE_DONE;
-    };
-    QStringList found;
-    if (!rows(QStringLiteral("PRAGMA application_id"), &found) || found.value(0) != QString::number(Schema::ApplicationId))
-        return {QStringLiteral("Not a fleet database.")};
-    QStringList problems;
-    for (const TableDef& table : Schema::tables()) {
-        QStringList fields, expected;
-        rows(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table.name), &fields);
-        for (const FieldDef& field : table.fields)
-            expected << field.name;
-        if (fields != expected)
-            problems << QStringLiteral("Table %1 is missing or has other fields.").arg(table.name);
-    }
-    found.clear();
-    if (!rows(QStringLiteral("PRAGMA integrity_check"), &found) || found != QStringList{QStringLiteral("ok")})
-        problems << QStringLiteral("The integrity check failed: %1").arg(found.isEmpty() ? db.error() : found.join(QStringLiteral("; ")));
-    return problems;
+    const DatabaseFile::CheckResult result = DatabaseFile::inspect(path);
+    if (result.verdict == DatabaseFile::Verdict::Sound || result.verdict == DatabaseFile::Verdict::Problems)
+        return {};
+    return result.details.isEmpty() ? QStringList{DatabaseFile::verdictText(result.verdict)} : result.details;
 }
 
 // Copies the database file of an open connection through that connection's
@@ -403,7 +369,7 @@ Outcome make(const QString& databasePath, const QString& folder, const QDateTime
         QFile::remove(temp);
         return copied;
     }
-    const QStringList problems = soundnessProblems(temp, options.cancel);
+    const QStringList problems = soundnessProblems(temp);
     if (options.cancel && options.cancel->load()) {
         QFile::remove(temp);
         return {Failure::Cancelled, {}, QStringLiteral("The backup was stopped.")};
