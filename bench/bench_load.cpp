@@ -15,6 +15,8 @@
 #include <QTextStream>
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 namespace {
 
 // Reads every column of every row of the ten tables with the SQLite C interface.
@@ -69,6 +71,9 @@ int main(int argc, char** argv)
     out << "Building a fleet of " << vehicles << " vehicles with " << rows << " rows per vehicle in each detail table...\n";
     out.flush();
     BenchFleet fleet(vehicles, rows);
+    // The generator's rows are freed; give their heap back, so that the
+    // figure below is what the program's own load holds.
+    malloc_trim(0);
 
     TestPorts ports;
     TDM1 dm(ports.ports());

@@ -104,6 +104,22 @@ int main(int argc, char** argv)
         plainPost(path, otherId, 1000 + i);
         plain.push_back(msSince(start));
     }
+    // Where our time goes: the post in memory (stamp, derived total, the row
+    // put in its place) and the write (open, batch, close), timed apart.
+    std::vector<double> inMemory, written;
+    const auto afterPost = tyres.afterPost;
+    tyres.afterPost = nullptr;
+    for (int i = 0; i < posts; ++i) {
+        auto start = Clock::now();
+        tyres.edit();
+        tyres.setInteger(QStringLiteral("Montaza_KM"), 5000 + i);
+        tyres.post();
+        inMemory.push_back(msSince(start));
+        start = Clock::now();
+        dm.apply(tyres);
+        written.push_back(msSince(start));
+    }
+    tyres.afterPost = afterPost;
     if (!ports.messages.shown.isEmpty())
         qFatal("the post failed: %s", qPrintable(ports.messages.shown.first().text));
 
@@ -111,5 +127,7 @@ int main(int argc, char** argv)
     out << QString::asprintf("post one tyre row (stamp, open, write, close): %8.3f ms (median of %d)\n", a, posts);
     out << QString::asprintf("plain SQLite transaction, own open and close:  %8.3f ms\n", b);
     out << QString::asprintf("ratio ours / plain:                            %8.2f\n", a / b);
+    out << QString::asprintf("  of which the post in memory:                 %8.3f ms\n", median(inMemory));
+    out << QString::asprintf("  and the write (open, batch, close):          %8.3f ms\n", median(written));
     return 0;
 }

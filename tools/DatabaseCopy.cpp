@@ -32,6 +32,20 @@ QHash<QString, QVector<QVariant>> byKey(const TableDef& table, const std::vector
     return out;
 }
 
+// A table's rows as values, the form insertRows takes.
+std::vector<QVector<QVariant>> valuesOf(const TableDef& table, const RowList& rows)
+{
+    std::vector<QVector<QVariant>> out;
+    out.reserve(rows.size());
+    for (const RowPtr& row : rows) {
+        QVector<QVariant> values(table.fields.size());
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = row->value(i);
+        out.push_back(std::move(values));
+    }
+    return out;
+}
+
 } // namespace
 
 int run(const QString& source, const QString& target, QTextStream& out, QTextStream& err, bool showProgress)
@@ -61,7 +75,7 @@ int run(const QString& source, const QString& target, QTextStream& out, QTextStr
         Connection to(located(target));
         to.open();
         for (const TableDef& table : Schema::tables()) {
-            const std::vector<QVector<QVariant>> rows = from.session().readTable(table);
+            const std::vector<QVector<QVariant>> rows = valuesOf(table, from.session().readTable(table));
             for (size_t done = 0; done < rows.size(); done += RowsPerStep) {
                 const size_t end = std::min(rows.size(), done + RowsPerStep);
                 to.session().insertRows(table, std::vector<QVector<QVariant>>(rows.begin() + done, rows.begin() + end));
@@ -71,7 +85,7 @@ int run(const QString& source, const QString& target, QTextStream& out, QTextStr
                 }
             }
             // Read back and compared value by value: the copy is the same database, not merely as many rows.
-            const auto written = byKey(table, to.session().readTable(table));
+            const auto written = byKey(table, valuesOf(table, to.session().readTable(table)));
             if (written != byKey(table, rows))
                 throw DatabaseError(DatabaseError::Kind::Other, QStringLiteral("table %1 reads back differently from the source").arg(table.name));
             copied << qMakePair(table.name, qsizetype(rows.size()));

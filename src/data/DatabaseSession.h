@@ -15,11 +15,14 @@ class DatabaseSession {
 public:
     virtual ~DatabaseSession() = default;
 
-    // All rows of the table, fields in schema order, values typed as Dataset holds them.
-    virtual std::vector<QVector<QVariant>> readTable(const TableDef& table) = 0;
+    // All rows of the table in the compact form the table object holds: an
+    // engine fills one RowBuilder (RowLayout::of(table)) per row, typed by the
+    // field's type, and hands the rows over in any order.
+    virtual RowList readTable(const TableDef& table) = 0;
 
     // Writes the held edits in one transaction, all or nothing. An update or
-    // delete that touches no row is a Conflict. Returns the keys the database
+    // delete that touches no row is a Conflict; it carries the loaded values
+    // (HeldEdit::original) in its condition. Returns the keys the database
     // assigned to inserted rows.
     virtual std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
         const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) = 0;

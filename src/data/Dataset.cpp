@@ -5,9 +5,14 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <QCollatorSortKey>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -100,6 +105,8 @@ QVariant normalise(const QVariant& value, const FieldDef& field)
 Dataset::Dataset(const TableDef& table, QObject* parent)
     : QObject(parent)
     , m_table(table)
+    , m_layout(RowLayout::of(table))
+    , m_builder(m_layout)
 {
     setObjectName(table.objectName);
     for (int i = 0; i < m_table.fields.size(); ++i) {
@@ -134,10 +141,11 @@ int Dataset::fieldIndex(const QString& field) const
 void Dataset::close()
 {
     settleDetails();
+    m_visible.clear();
+    m_changed.clear();
+    m_loaded.clear();
     m_rows.clear();
     m_deleted.clear();
-    m_visible.clear();
-    m_newRow.reset();
     m_buffer.clear();
     m_bufferModified = false;
     m_pos = -1;
@@ -147,29 +155,35 @@ void Dataset::close()
     followDetails();
 }
 
-void Dataset::loadRows(std::vector<QVector<QVariant>> rows)
+void Dataset::loadRowList(RowList rows)
 {
     settleDetails();
-    m_rows.clear();
+    m_visible.clear();
+    m_changed.clear();
+    m_loaded.clear();
     m_deleted.clear();
-    m_newRow.reset();
     m_buffer.clear();
     m_bufferModified = false;
-    m_rows.reserve(rows.size());
-    for (auto& values : rows) {
-        for (int i = 0; i < values.size() && i < m_table.fields.size(); ++i)
-            values[i] = normalise(values[i], m_table.fields[i]);
-        auto row = std::make_unique<DatasetRow>();
-        row->original = values;
-        row->values = std::move(values);
-        m_rows.push_back(std::move(row));
-    }
+    m_rows = std::move(rows);
     sortRows();
     m_state = State::Browse;
     rebuildVisible(nullptr);
     emit stateChanged();
     announceReset();
     followDetails();
+}
+
+void Dataset::loadRows(const std::vector<QVector<QVariant>>& rows)
+{
+    RowList built;
+    built.reserve(rows.size());
+    for (const QVector<QVariant>& values : rows) {
+        m_builder.clear();
+        for (int i = 0; i < values.size() && i < m_table.fields.size(); ++i)
+            m_builder.setValue(i, normalise(values[i], m_table.fields[i]));
+        built.push_back(m_builder.build());
+    }
+    loadRowList(std::move(built));
 }
 
 // ---------------------------------------------------------------- ordering
@@ -222,36 +236,131 @@ bool Dataset::lessThan(const DatasetRow* a, const DatasetRow* b) const
     for (int f : m_sortFields) {
         // The link field groups the rows of one master row, and keys differ in
         // case alone ("ana" and "Ana"): it is compared exactly where it stands.
-        const int c = f == m_linkField ? compareExactly(f, a->values.at(f), b->values.at(f))
-                                       : compareValues(f, a->values.at(f), b->values.at(f));
+        const int c = f == m_linkField ? compareExactly(f, a->value(f), b->value(f)) : compareValues(f, a->value(f), b->value(f));
         if (c != 0)
             return c < 0;
     }
     // Equal ignoring case in every field: the case decides, in the order of the fields.
     for (int f : m_sortFields) {
-        const int c = compareExactly(f, a->values.at(f), b->values.at(f));
+        const int c = compareExactly(f, a->value(f), b->value(f));
         if (c != 0)
             return c < 0;
     }
     return false;
 }
 
+namespace {
+
+// A number, a Money amount or a date as a 64-bit key in the same order, an
+// empty field first.
+qint64 numericKey(const DatasetRow& row, int field, FieldType type)
+{
+    if (row.isNull(field))
+        return std::numeric_limits<qint64>::min();
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Boolean:
+        return row.int32(field);
+    case FieldType::Money:
+    case FieldType::DateTime:
+        return row.int64(field);
+    case FieldType::Float: {
+        // The bits of a double ordered as integers: negative numbers reversed.
+        const qint64 bits = std::bit_cast<qint64>(row.real(field));
+        return bits < 0 ? bits ^ std::numeric_limits<qint64>::max() : bits;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 void Dataset::sortRows()
 {
-    if (m_sortFields.isEmpty())
+    if (m_sortFields.isEmpty() || m_rows.size() < 2)
         return; // rows stay in the order the database returned them
-    const auto less = [this](const auto& a, const auto& b) { return lessThan(a.get(), b.get()); };
-    if (std::is_sorted(m_rows.begin(), m_rows.end(), less))
+    const size_t n = m_rows.size();
+    const int fieldCount = int(m_sortFields.size());
+
+    // The keys of every row are computed once; the sort compares keys only.
+    std::vector<std::vector<qint64>> numbers(static_cast<size_t>(fieldCount));
+    std::vector<std::vector<QCollatorSortKey>> collated(static_cast<size_t>(fieldCount));
+    std::vector<std::vector<QString>> texts(static_cast<size_t>(fieldCount));
+    std::vector<std::vector<bool>> empty(static_cast<size_t>(fieldCount));
+    bool anyText = false;
+    for (int k = 0; k < fieldCount; ++k) {
+        const int f = m_sortFields[k];
+        const FieldType type = m_table.fields.at(f).type;
+        if (type == FieldType::Text) {
+            anyText = true;
+            texts[size_t(k)].reserve(n);
+            collated[size_t(k)].reserve(n);
+            empty[size_t(k)].reserve(n);
+            for (const RowPtr& row : m_rows) {
+                texts[size_t(k)].push_back(row->text(f));
+                collated[size_t(k)].push_back(textCollator().sortKey(texts[size_t(k)].back()));
+                empty[size_t(k)].push_back(row->isNull(f));
+            }
+        } else {
+            numbers[size_t(k)].reserve(n);
+            for (const RowPtr& row : m_rows)
+                numbers[size_t(k)].push_back(numericKey(*row, f, type));
+        }
+    }
+    // Mirrors lessThan(): every field ignoring case (the link field exactly), then the case.
+    const auto compareText = [&](int k, size_t a, size_t b, bool exactly) {
+        const bool ea = empty[size_t(k)][a], eb = empty[size_t(k)][b];
+        if (ea || eb)
+            return int(eb) - int(ea);
+        int c = collated[size_t(k)][a].compare(collated[size_t(k)][b]);
+        if (c == 0 && exactly)
+            c = QString::compare(texts[size_t(k)][a], texts[size_t(k)][b], Qt::CaseSensitive);
+        return c;
+    };
+    const auto less = [&](size_t a, size_t b) {
+        for (int k = 0; k < fieldCount; ++k) {
+            int c;
+            if (texts[size_t(k)].empty()) {
+                const qint64 x = numbers[size_t(k)][a], y = numbers[size_t(k)][b];
+                c = (x > y) - (x < y);
+            } else {
+                c = compareText(k, a, b, m_sortFields[k] == m_linkField);
+            }
+            if (c != 0)
+                return c < 0;
+        }
+        if (anyText)
+            for (int k = 0; k < fieldCount; ++k)
+                if (!texts[size_t(k)].empty()) {
+                    const int c = compareText(k, a, b, true);
+                    if (c != 0)
+                        return c < 0;
+                }
+        return false;
+    };
+
+    bool sorted = true;
+    for (size_t i = 1; i < n && sorted; ++i)
+        sorted = !less(i, i - 1);
+    if (sorted)
         return; // the engine delivered them in order
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const auto& a, const auto& b) { return lessThan(a.get(), b.get()); });
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<RowPtr> sortedRows;
+    sortedRows.reserve(n);
+    for (size_t i : order)
+        sortedRows.push_back(std::move(m_rows[i]));
+    m_rows = std::move(sortedRows);
 }
 
 bool Dataset::passesFilter(const DatasetRow* row) const
 {
     if (!m_filtered || !filterRecord)
         return true;
-    return filterRecord(Record(*this, row->values));
+    return filterRecord(Record(*this, row));
 }
 
 void Dataset::rebuildVisible(const DatasetRow* keepCurrent)
@@ -265,16 +374,16 @@ void Dataset::rebuildVisible(const DatasetRow* keepCurrent)
             begin = end;
         } else {
             // Rows are sorted by the link field first: the followed rows are one range.
-            const QVariant key = masterRow->values.at(m_masterField);
+            const QVariant key = masterRow->value(m_masterField);
             if (key.isNull()) {
                 begin = end;
             } else {
                 const int link = m_linkField;
                 begin = std::lower_bound(m_rows.begin(), m_rows.end(), key, [this, link](const auto& row, const QVariant& k) {
-                    return compareExactly(link, row->values.at(link), k) < 0;
+                    return compareExactly(link, row->value(link), k) < 0;
                 });
                 end = std::upper_bound(begin, m_rows.end(), key, [this, link](const QVariant& k, const auto& row) {
-                    return compareExactly(link, k, row->values.at(link)) < 0;
+                    return compareExactly(link, k, row->value(link)) < 0;
                 });
             }
         }
@@ -299,7 +408,7 @@ void Dataset::rebuildVisible(const DatasetRow* keepCurrent)
 DatasetRow* Dataset::currentRow() const
 {
     if (m_state == State::Insert)
-        return m_newRow.get();
+        return nullptr; // the new row lives in the edit buffer until it is posted
     if (m_pos < 0 || m_pos >= int(m_visible.size()))
         return nullptr;
     return m_visible[size_t(m_pos)];
@@ -382,8 +491,9 @@ bool Dataset::locate(const QString& field, const QVariant& value)
         }
     }
     for (size_t i = 0; i < m_visible.size(); ++i) {
-        const QVariant& v = m_visible[i]->values.at(f);
-        const bool equal = isText ? upper(v.toString()) == wanted
+        const DatasetRow* row = m_visible[i];
+        const QVariant v = isText ? QVariant() : row->value(f);
+        const bool equal = isText ? upper(row->text(f)) == wanted
                                   : (v.isNull() == typed.isNull() && compareValues(f, v, typed) == 0);
         if (equal) {
             if (int(i) != m_pos) {
@@ -399,43 +509,23 @@ bool Dataset::locate(const QString& field, const QVariant& value)
 
 // ---------------------------------------------------------------- field access
 
-const QVector<QVariant>& Dataset::currentValues() const
-{
-    if (isEditing())
-        return m_buffer;
-    const DatasetRow* row = currentRow();
-    if (!row)
-        throw std::runtime_error(("Cannot read a field of an empty " + m_table.objectName).toStdString());
-    return row->values;
-}
-
 QVariant Dataset::value(int field) const
 {
-    if (!isEditing() && !currentRow())
-        return QVariant(); // an empty table reads as empty fields
-    return currentValues().at(field);
+    if (isEditing())
+        return m_buffer.at(field);
+    const DatasetRow* row = currentRow();
+    return row ? row->value(field) : QVariant(); // an empty table reads as empty fields
 }
 QVariant Dataset::value(const QString& field) const { return value(fieldIndex(field)); }
 
-namespace {
-// Holds the current values of an empty table as empty fields.
-const QVector<QVariant>& emptyValues(int count)
-{
-    static thread_local QVector<QVariant> empty;
-    if (empty.size() < count)
-        empty.resize(count);
-    return empty;
-}
-} // namespace
-
 Record Dataset::current() const
 {
-    if (!isEditing() && !currentRow())
-        return Record(*this, emptyValues(m_table.fields.size()));
-    return Record(*this, currentValues());
+    if (isEditing())
+        return Record(*this, m_buffer);
+    return Record(*this, currentRow());
 }
 QString Dataset::text(const QString& field) const { return current().text(field); }
-qint32 Dataset::integer(const QString& field) const { return value(field).toInt(); }
+qint32 Dataset::integer(const QString& field) const { return current().integer(field); }
 double Dataset::real(const QString& field) const { return value(field).toDouble(); }
 Money Dataset::money(const QString& field) const { return Money::fromUnits(value(field).toLongLong()); }
 DateTime Dataset::dateTime(const QString& field) const { return current().dateTime(field); }
@@ -499,7 +589,7 @@ QVariant Dataset::visibleValue(int visibleRow, int field) const
     }
     if (visibleRow < 0 || visibleRow >= int(m_visible.size()))
         return QVariant();
-    return m_visible[size_t(visibleRow)]->values.at(field);
+    return m_visible[size_t(visibleRow)]->value(field);
 }
 
 Record Dataset::visibleRecord(int visibleRow) const
@@ -510,8 +600,8 @@ Record Dataset::visibleRecord(int visibleRow) const
     if (m_state == State::Insert && visibleRow > m_insertAt)
         --i;
     if (i < 0 || i >= int(m_visible.size()))
-        return Record(*this, emptyValues(m_table.fields.size()));
-    return Record(*this, m_visible[size_t(i)]->values);
+        return Record(*this, static_cast<const DatasetRow*>(nullptr));
+    return Record(*this, m_visible[size_t(i)]);
 }
 
 // ---------------------------------------------------------------- editing
@@ -521,7 +611,10 @@ void Dataset::edit()
     if (isEditing())
         return;
     requireRow();
-    m_buffer = currentRow()->values;
+    const DatasetRow* row = currentRow();
+    m_buffer = QVector<QVariant>(m_table.fields.size());
+    for (int i = 0; i < m_buffer.size(); ++i)
+        m_buffer[i] = row->value(i);
     m_bufferModified = false;
     setState(State::Edit);
     if (afterEdit)
@@ -537,8 +630,6 @@ void Dataset::startNew(bool atEnd)
         throw std::logic_error(("Cannot insert into a closed dataset " + m_table.objectName).toStdString());
     requireMasterKey();
     prepareMove();
-    m_newRow = std::make_unique<DatasetRow>();
-    m_newRow->status = DatasetRow::Status::Inserted;
     m_buffer = QVector<QVariant>(m_table.fields.size());
     if (m_master)
         m_buffer[m_linkField] = masterKey();
@@ -557,6 +648,27 @@ void Dataset::startNew(bool atEnd)
     }
 }
 
+RowPtr Dataset::rowFromBuffer(DatasetRow::Status status)
+{
+    m_builder.clear();
+    for (int i = 0; i < m_buffer.size(); ++i)
+        m_builder.setValue(i, m_buffer[i]);
+    return m_builder.build(status);
+}
+
+std::vector<RowPtr>::iterator Dataset::findRow(const DatasetRow* row)
+{
+    if (!m_sortFields.isEmpty()) {
+        // The rows are in sort order: the row is among those that sort equal to it.
+        auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                   [this](const RowPtr& a, const DatasetRow* b) { return lessThan(a.get(), b); });
+        for (; it != m_rows.end() && !lessThan(row, it->get()); ++it)
+            if (it->get() == row)
+                return it;
+    }
+    return std::find_if(m_rows.begin(), m_rows.end(), [row](const RowPtr& r) { return r.get() == row; });
+}
+
 void Dataset::post()
 {
     if (!isEditing())
@@ -571,26 +683,44 @@ void Dataset::post()
         beforePost(*this);
     DatasetRow* row = nullptr;
     if (m_state == State::Edit) {
-        row = currentRow();
-        row->values = m_buffer;
-        if (row->status == DatasetRow::Status::Unchanged)
-            row->status = DatasetRow::Status::Modified;
+        DatasetRow* old = currentRow();
+        const auto index = findRow(old) - m_rows.begin();
+        RowPtr previous = std::move(m_rows[size_t(index)]);
+        const bool inserted = old->status() == DatasetRow::Status::Inserted;
+        RowPtr fresh = rowFromBuffer(inserted ? DatasetRow::Status::Inserted : DatasetRow::Status::Modified);
+        row = fresh.get();
+        // The loaded copy stays with the row until it is written.
+        if (old->status() == DatasetRow::Status::Unchanged) {
+            m_loaded.emplace(row, std::move(previous));
+            m_changed.push_back(row);
+        } else {
+            if (!inserted) {
+                auto node = m_loaded.extract(old);
+                node.key() = row;
+                m_loaded.insert(std::move(node));
+            }
+            std::replace(m_changed.begin(), m_changed.end(), old, row);
+        }
         // A changed sort field moves the row to its place; without a sort order it stays put.
-        if (!m_sortFields.isEmpty()) {
-            auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
-            std::unique_ptr<DatasetRow> owned = std::move(*it);
-            m_rows.erase(it);
-            auto place = std::upper_bound(m_rows.begin(), m_rows.end(), owned.get(),
-                                          [this](const DatasetRow* a, const auto& b) { return lessThan(a, b.get()); });
-            m_rows.insert(place, std::move(owned));
+        const size_t at = size_t(index);
+        const bool stays = m_sortFields.isEmpty()
+            || ((at == 0 || !lessThan(row, m_rows[at - 1].get())) && (at + 1 >= m_rows.size() || !lessThan(m_rows[at + 1].get(), row)));
+        if (stays) {
+            m_rows[at] = std::move(fresh);
+        } else {
+            m_rows.erase(m_rows.begin() + index);
+            const auto place = std::upper_bound(m_rows.begin(), m_rows.end(), row,
+                                                [this](const DatasetRow* a, const RowPtr& b) { return lessThan(a, b.get()); });
+            m_rows.insert(place, std::move(fresh));
         }
     } else {
-        m_newRow->values = m_buffer;
-        row = m_newRow.get();
+        RowPtr fresh = rowFromBuffer(DatasetRow::Status::Inserted);
+        row = fresh.get();
+        m_changed.push_back(row);
         auto place = m_sortFields.isEmpty() ? m_rows.end()
                                             : std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                                                               [this](const DatasetRow* a, const auto& b) { return lessThan(a, b.get()); });
-        m_rows.insert(place, std::move(m_newRow));
+                                                               [this](const DatasetRow* a, const RowPtr& b) { return lessThan(a, b.get()); });
+        m_rows.insert(place, std::move(fresh));
     }
     m_buffer.clear();
     m_bufferModified = false;
@@ -610,7 +740,6 @@ void Dataset::cancel()
     const bool inserting = m_state == State::Insert;
     m_buffer.clear();
     m_bufferModified = false;
-    m_newRow.reset();
     m_state = State::Browse;
     if (inserting) {
         // Back to the row that was current before the new one was started.
@@ -644,11 +773,12 @@ void Dataset::remove()
         beforeDelete(*this);
     DatasetRow* row = currentRow();
     const int oldPos = m_pos;
-    auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
-    std::unique_ptr<DatasetRow> owned = std::move(*it);
+    auto it = findRow(row);
+    RowPtr owned = std::move(*it);
     m_rows.erase(it);
-    if (owned->status != DatasetRow::Status::Inserted)
-        m_deleted.push_back(std::move(owned));
+    std::erase(m_changed, row);
+    if (owned->status() != DatasetRow::Status::Inserted)
+        m_deleted.push_back(std::move(owned)); // a changed one keeps its loaded copy for the write
     m_visible.erase(m_visible.begin() + oldPos);
     // The neighbour that took the deleted row's place becomes current.
     m_pos = m_visible.empty() ? -1 : std::min(oldPos, int(m_visible.size()) - 1);
@@ -663,22 +793,24 @@ void Dataset::remove()
 
 bool Dataset::hasHeldEdits() const
 {
-    if (!m_deleted.empty())
-        return true;
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const auto& r) { return r->status != DatasetRow::Status::Unchanged; });
+    return !m_deleted.empty() || !m_changed.empty();
 }
 
 std::vector<Dataset::HeldEdit> Dataset::heldEdits() const
 {
+    const auto loadedCopy = [this](const DatasetRow* row) -> const DatasetRow* {
+        const auto it = m_loaded.find(row);
+        return it == m_loaded.end() ? row : it->second.get();
+    };
     std::vector<HeldEdit> edits;
-    for (const auto& row : m_deleted)
-        edits.push_back({HeldEdit::Kind::Delete, row.get()});
-    for (const auto& row : m_rows)
-        if (row->status == DatasetRow::Status::Modified)
-            edits.push_back({HeldEdit::Kind::Update, row.get()});
-    for (const auto& row : m_rows)
-        if (row->status == DatasetRow::Status::Inserted)
-            edits.push_back({HeldEdit::Kind::Insert, row.get()});
+    for (const RowPtr& row : m_deleted)
+        edits.push_back({HeldEdit::Kind::Delete, row.get(), loadedCopy(row.get())});
+    for (DatasetRow* row : m_changed)
+        if (row->status() == DatasetRow::Status::Modified)
+            edits.push_back({HeldEdit::Kind::Update, row, loadedCopy(row)});
+    for (DatasetRow* row : m_changed)
+        if (row->status() == DatasetRow::Status::Inserted)
+            edits.push_back({HeldEdit::Kind::Insert, row, nullptr});
     return edits;
 }
 
@@ -686,37 +818,45 @@ void Dataset::acceptHeldEdits(const std::vector<std::pair<DatasetRow*, QVariant>
 {
     for (const auto& [row, value] : assignedKeys)
         if (m_autoIncField >= 0)
-            row->values[m_autoIncField] = value;
-    for (auto& row : m_rows) {
-        if (row->status != DatasetRow::Status::Unchanged) {
-            row->status = DatasetRow::Status::Unchanged;
-            row->original = row->values;
-        }
-    }
+            row->setInt32(m_autoIncField, value.toInt());
+    for (DatasetRow* row : m_changed)
+        row->setStatus(DatasetRow::Status::Unchanged);
+    m_changed.clear();
+    m_loaded.clear();
     m_deleted.clear();
     // A new master row that just got its key is now followed by its details.
     announceReset();
     followDetails();
 }
 
+void Dataset::forgetChange(const DatasetRow* row)
+{
+    std::erase(m_changed, row);
+    m_loaded.erase(row);
+}
+
 void Dataset::cancelCurrentHeldEdit()
 {
     checkBrowseMode();
     DatasetRow* row = currentRow();
-    if (!row || row->status == DatasetRow::Status::Unchanged)
+    if (!row || row->status() == DatasetRow::Status::Unchanged)
         return;
     const int oldPos = m_pos;
-    if (row->status == DatasetRow::Status::Inserted) {
-        auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+    const auto it = findRow(row);
+    if (row->status() == DatasetRow::Status::Inserted) {
+        forgetChange(row);
         m_rows.erase(it);
         rebuildVisible(nullptr);
         if (!m_visible.empty())
             m_pos = std::min(oldPos, int(m_visible.size()) - 1);
     } else {
-        row->values = row->original;
-        row->status = DatasetRow::Status::Unchanged;
+        auto node = m_loaded.extract(row);
+        RowPtr loaded = std::move(node.mapped());
+        const DatasetRow* restored = loaded.get();
+        forgetChange(row);
+        *it = std::move(loaded);
         sortRows();
-        rebuildVisible(row);
+        rebuildVisible(restored);
     }
     announceReset();
     followDetails();
@@ -727,21 +867,25 @@ void Dataset::cancelAllHeldEdits()
     if (isEditing())
         cancel();
     const DatasetRow* keep = currentRow();
-    std::erase_if(m_rows, [](const auto& r) { return r->status == DatasetRow::Status::Inserted; });
-    for (auto& row : m_rows) {
-        if (row->status == DatasetRow::Status::Modified) {
-            row->values = row->original;
-            row->status = DatasetRow::Status::Unchanged;
-        }
-    }
-    for (auto& row : m_deleted) {
-        row->values = row->original;
-        row->status = DatasetRow::Status::Unchanged;
+    std::erase_if(m_rows, [](const RowPtr& r) { return r->status() == DatasetRow::Status::Inserted; });
+    for (RowPtr& row : m_deleted)
         m_rows.push_back(std::move(row));
-    }
     m_deleted.clear();
+    for (RowPtr& row : m_rows) {
+        if (row->status() == DatasetRow::Status::Unchanged)
+            continue;
+        const auto loaded = m_loaded.find(row.get());
+        if (loaded != m_loaded.end()) {
+            if (keep == row.get())
+                keep = loaded->second.get();
+            row = std::move(loaded->second);
+        }
+        row->setStatus(DatasetRow::Status::Unchanged);
+    }
+    m_loaded.clear();
+    m_changed.clear();
     sortRows();
-    const bool stillThere = std::any_of(m_rows.begin(), m_rows.end(), [keep](const auto& r) { return r.get() == keep; });
+    const bool stillThere = std::any_of(m_rows.begin(), m_rows.end(), [keep](const RowPtr& r) { return r.get() == keep; });
     rebuildVisible(stillThere ? keep : nullptr);
     announceReset();
     followDetails();
@@ -800,7 +944,7 @@ QVariant Dataset::masterKey() const
     if (!m_master || m_master->m_state == State::Inactive || m_master->m_state == State::Insert)
         return QVariant();
     const DatasetRow* row = m_master->currentRow();
-    return row ? row->values.at(m_masterField) : QVariant();
+    return row ? row->value(m_masterField) : QVariant();
 }
 
 bool Dataset::canInsert() const

@@ -16,15 +16,18 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 // The in-memory table object: rows of one table with a current row, edit
 // states, events, a filter and a master-detail follow. Everything here acts
 // on memory only; TableRoutines load and write it.
 //
-// Values are held as QVariant: Text -> QString, Integer/AutoInc -> int,
-// Float -> double, Money -> qlonglong ten-thousandths, DateTime -> DateTime,
-// Boolean -> bool, Blob -> QByteArray; an empty field is a null QVariant.
+// Rows are held compact (DatasetRow); a changed row keeps its loaded copy
+// until it is written. Values are handed out as QVariant: Text -> QString,
+// Integer/AutoInc -> int, Float -> double, Money -> qlonglong ten-thousandths,
+// DateTime -> DateTime, Boolean -> bool, Blob -> QByteArray; an empty field
+// is a null QVariant. The edit buffer holds the row being edited the same way.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +47,9 @@ public:
     // Drops every row and held edit.
     void close();
     // Replaces the rows with loaded ones (all Unchanged), sorts them and makes the first row current.
-    void loadRows(std::vector<QVector<QVariant>> rows);
+    void loadRowList(RowList rows);
+    // The same from values typed as setValue() takes them (tests, tools).
+    void loadRows(const std::vector<QVector<QVariant>>& rows);
 
     // --- navigation over the visible rows ---------------------------------
     // Moving off a row that is being edited posts it if changed, else cancels it.
@@ -108,7 +113,8 @@ public:
     bool hasHeldEdits() const;
     struct HeldEdit {
         enum class Kind { Insert, Update, Delete } kind;
-        DatasetRow* row; // for Delete, values hold the loaded values
+        DatasetRow* row;            // the values to write (an Insert or Update)
+        const DatasetRow* original; // the values as loaded (an Update or Delete); null for an Insert
     };
     std::vector<HeldEdit> heldEdits() const;
     // The batch was written: every row becomes Unchanged; inserted rows get their keys.
@@ -160,13 +166,15 @@ signals:
     void dataChanged();
 
 private:
-    const QVector<QVariant>& currentValues() const;
     void startNew(bool atEnd);
     void rebuildVisible(const DatasetRow* keepCurrent);
     bool lessThan(const DatasetRow* a, const DatasetRow* b) const;
     int compareValues(int field, const QVariant& a, const QVariant& b) const;
     int compareExactly(int field, const QVariant& a, const QVariant& b) const;
     void sortRows();
+    RowPtr rowFromBuffer(DatasetRow::Status status);
+    std::vector<RowPtr>::iterator findRow(const DatasetRow* row);
+    void forgetChange(const DatasetRow* row);
     bool passesFilter(const DatasetRow* row) const;
     void masterMoved();
     QVariant masterKey() const;
@@ -186,8 +194,14 @@ private:
     QHash<QString, int> m_fieldIndex;
     QVector<int> m_sortFields;
     int m_autoIncField = -1; // the key the database assigns, if the table has one
-    std::vector<std::unique_ptr<DatasetRow>> m_rows; // sorted by the sort order
-    std::vector<std::unique_ptr<DatasetRow>> m_deleted;
+    const RowLayout& m_layout;
+    RowBuilder m_builder;
+    std::vector<RowPtr> m_rows; // sorted by the sort order
+    std::vector<RowPtr> m_deleted;
+    // The loaded copy of every changed row (Modified, or deleted after a change).
+    std::unordered_map<const DatasetRow*, RowPtr> m_loaded;
+    // Rows inserted or changed and not yet written, in the order of their first change.
+    std::vector<DatasetRow*> m_changed;
     std::vector<DatasetRow*> m_visible;
     int m_pos = -1;
     bool m_eof = true;
@@ -195,7 +209,6 @@ private:
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer;
     bool m_bufferModified = false;
-    std::unique_ptr<DatasetRow> m_newRow; // the row being inserted
     bool m_filtered = false;
     Dataset* m_master = nullptr;
     int m_linkField = -1;

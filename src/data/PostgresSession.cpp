@@ -462,7 +462,7 @@ auto PostgresSession::runOperation(Operation op)
     }
 }
 
-std::vector<QVector<QVariant>> PostgresSession::readTable(const TableDef& table)
+RowList PostgresSession::readTable(const TableDef& table)
 {
     QByteArrayList columns;
     for (const FieldDef& f : table.fields)
@@ -485,14 +485,15 @@ std::vector<QVector<QVariant>> PostgresSession::readTable(const TableDef& table)
         r = exec(sql);
         const int count = PQntuples(r.r);
         const int n = int(table.fields.size());
-        std::vector<QVector<QVariant>> rows;
-        rows.reserve(count);
+        RowBuilder values(RowLayout::of(table));
+        RowList rows;
+        rows.reserve(size_t(count));
         for (int row = 0; row < count; ++row) {
-            QVector<QVariant> values(n);
+            values.clear();
             for (int i = 0; i < n; ++i)
                 if (!PQgetisnull(r.r, row, i))
-                    values[i] = fromServer(table.fields[i], PQgetvalue(r.r, row, i), PQgetlength(r.r, row, i));
-            rows.push_back(std::move(values));
+                    values.setValue(i, fromServer(table.fields[i], PQgetvalue(r.r, row, i), PQgetlength(r.r, row, i)));
+            rows.push_back(values.build());
         }
         return rows;
     });
@@ -552,21 +553,21 @@ std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(
                 switch (edit.kind) {
                 case Dataset::HeldEdit::Kind::Delete:
                     for (int i = 0; i < table.fields.size(); ++i)
-                        params.add(table.fields[i], edit.row->original.at(i));
+                        params.add(table.fields[i], edit.original->value(i));
                     r = execPrepared("motrino_delete_" + statement, deleteSql, params);
                     requireRowTouched(r.r);
                     break;
                 case Dataset::HeldEdit::Kind::Update:
                     for (int i : writable)
-                        params.add(table.fields[i], edit.row->values.at(i));
+                        params.add(table.fields[i], edit.row->value(i));
                     for (int i = 0; i < table.fields.size(); ++i)
-                        params.add(table.fields[i], edit.row->original.at(i));
+                        params.add(table.fields[i], edit.original->value(i));
                     r = execPrepared("motrino_update_" + statement, updateSql, params);
                     requireRowTouched(r.r);
                     break;
                 case Dataset::HeldEdit::Kind::Insert:
                     for (int i : writable)
-                        params.add(table.fields[i], edit.row->values.at(i));
+                        params.add(table.fields[i], edit.row->value(i));
                     r = execPrepared("motrino_insert_" + statement, insertSql, params);
                     if (key >= 0)
                         keys.emplace_back(edit.row, fromServer(table.fields[key], PQgetvalue(r.r, 0, 0), PQgetlength(r.r, 0, 0)));

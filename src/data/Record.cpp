@@ -4,20 +4,37 @@
 #include "DateTimes.h"
 #include "FieldText.h"
 
-#include <QLocale>
+QVariant Record::valueAt(int index) const
+{
+    if (m_values)
+        return m_values->at(index);
+    return m_row ? m_row->value(index) : QVariant();
+}
 
-QVariant Record::value(const QString& field) const { return m_values.at(m_dataset.fieldIndex(field)); }
+QVariant Record::value(const QString& field) const { return valueAt(m_dataset.fieldIndex(field)); }
 QString Record::text(const QString& field) const
 {
     const int index = m_dataset.fieldIndex(field);
-    return FieldText::displayText(m_dataset.table().fields.at(index), m_values.at(index));
+    const FieldDef& def = m_dataset.table().fields.at(index);
+    if (m_row && def.type == FieldType::Text)
+        return m_row->text(index); // empty for an empty field
+    return FieldText::displayText(def, valueAt(index));
 }
-qint32 Record::integer(const QString& field) const { return value(field).toInt(); }
+qint32 Record::integer(const QString& field) const
+{
+    const int index = m_dataset.fieldIndex(field);
+    const FieldType type = m_dataset.table().fields.at(index).type;
+    if (m_row && (type == FieldType::Integer || type == FieldType::AutoInc))
+        return m_row->isNull(index) ? 0 : m_row->int32(index);
+    return valueAt(index).toInt();
+}
 double Record::real(const QString& field) const { return value(field).toDouble(); }
 Money Record::money(const QString& field) const { return Money::fromUnits(value(field).toLongLong()); }
 DateTime Record::dateTime(const QString& field) const
 {
-    const DateTime v = DateTime::fromVariant(value(field));
+    const int index = m_dataset.fieldIndex(field);
+    const bool stored = m_row && m_dataset.table().fields.at(index).type == FieldType::DateTime;
+    const DateTime v = stored ? m_row->dateTime(index) : DateTime::fromVariant(valueAt(index));
     return v.isNull() ? DateTimes::zeroDate() : v;
 }
 bool Record::boolean(const QString& field) const { return value(field).toBool(); }

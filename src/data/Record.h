@@ -1,19 +1,22 @@
 #pragma once
 
+#include "DateTime.h"
 #include "Money.h"
 
 #include <QByteArray>
-#include "DateTime.h"
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 class Dataset;
+class DatasetRow;
 
-// Read access to one row through the dataset's field names.
+// Read access to one row through the dataset's field names: a row held in
+// memory, the edit buffer, or no row at all (every field empty).
 class Record {
 public:
-    Record(const Dataset& dataset, const QVector<QVariant>& values) : m_dataset(dataset), m_values(values) {}
+    Record(const Dataset& dataset, const QVector<QVariant>& values) : m_dataset(dataset), m_values(&values) {}
+    Record(const Dataset& dataset, const DatasetRow* row) : m_dataset(dataset), m_row(row) {}
     QVariant value(const QString& field) const;
     QString text(const QString& field) const;
     qint32 integer(const QString& field) const;
@@ -25,6 +28,9 @@ public:
     bool isNull(const QString& field) const;
 
 private:
+    QVariant valueAt(int index) const;
+
     const Dataset& m_dataset;
-    const QVector<QVariant>& m_values;
+    const QVector<QVariant>* m_values = nullptr;
+    const DatasetRow* m_row = nullptr;
 };

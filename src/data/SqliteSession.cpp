@@ -131,31 +131,41 @@ DateTime storedDate(sqlite3* db, sqlite3_stmt* stmt, int column)
     return engineDate(db, stmt, column);
 }
 
-QVariant columnValue(sqlite3* db, sqlite3_stmt* stmt, int column, const FieldDef& field)
+// Binds a field of a row held in memory.
+void bindField(sqlite3_stmt* stmt, int index, const DatasetRow& row, int field)
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
-        return QVariant();
-    switch (field.type) {
-    case FieldType::Text:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
-    case FieldType::DateTime:
-        return storedDate(db, stmt, column).toVariant();
+    if (row.isNull(field)) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (row.layout().type(field)) {
+    case FieldType::Text: {
+        const QByteArrayView utf8 = row.bytes(field);
+        sqlite3_bind_text(stmt, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case FieldType::Blob: {
+        const QByteArrayView bytes = row.bytes(field);
+        sqlite3_bind_blob(stmt, index, bytes.data() ? bytes.data() : "", int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case FieldType::DateTime: {
+        char stored[24];
+        sqlite3_bind_text(stmt, index, stored, row.dateTime(field).toStorage(stored), SQLITE_TRANSIENT);
+        break;
+    }
     case FieldType::Integer:
     case FieldType::AutoInc:
-        return int(sqlite3_column_int64(stmt, column));
     case FieldType::Boolean:
-        return sqlite3_column_int64(stmt, column) != 0;
+        sqlite3_bind_int64(stmt, index, row.int32(field));
+        break;
     case FieldType::Money:
-        return qlonglong(sqlite3_column_int64(stmt, column));
+        sqlite3_bind_int64(stmt, index, row.int64(field));
+        break;
     case FieldType::Float:
-        return sqlite3_column_double(stmt, column);
-    case FieldType::Blob: {
-        const void* data = sqlite3_column_blob(stmt, column);
-        return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, column));
+        sqlite3_bind_double(stmt, index, row.real(field));
+        break;
     }
-    }
-    return QVariant();
 }
 
 DatabaseError::Kind kindOf(int extendedCode)
@@ -368,27 +378,15 @@ void SqliteSession::fail(int rc, const QString& context)
     throw DatabaseError(kind, text);
 }
 
-std::vector<QVector<QVariant>> SqliteSession::readTable(const TableDef& table)
+RowList SqliteSession::readTable(const TableDef& table)
 {
     QStringList columns;
     for (const FieldDef& f : table.fields)
         columns << quoted(f.name);
-    // Numbers and dates sort the same here as in memory (empty first, stored
-    // dates are text in chronological order), so the engine can hand the rows
-    // over in order and the table object finds nothing left to sort. Text
-    // follows the user's locale and is sorted in memory.
-    QStringList order;
-    for (const QString& field : table.sortOrder) {
-        if (table.field(field).type == FieldType::Text) {
-            order.clear();
-            break;
-        }
-        order << quoted(field);
-    }
-    QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), quoted(table.name));
-    if (!order.isEmpty())
-        select += QStringLiteral(" ORDER BY ") + order.join(u',');
-    const QByteArray sql = select.toUtf8();
+    // The rows come in the file's order, the quickest scan; the table object
+    // orders them by keys it computes once per row (a date's value, not its
+    // spelling, and text by the user's collation).
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), quoted(table.name)).toUtf8();
     Statement s;
     int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &s.stmt, nullptr);
     if (rc != SQLITE_OK) {
@@ -398,13 +396,41 @@ std::vector<QVector<QVariant>> SqliteSession::readTable(const TableDef& table)
             throw DatabaseError(DatabaseError::Kind::NotOurs, QString::fromUtf8(sqlite3_errmsg(m_db)));
         fail(rc);
     }
-    std::vector<QVector<QVariant>> rows;
+    const RowLayout& layout = RowLayout::of(table);
+    RowBuilder row(layout);
+    RowList rows;
     const int n = int(table.fields.size());
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        QVector<QVariant> values(n);
-        for (int i = 0; i < n; ++i)
-            values[i] = columnValue(m_db, s.stmt, i, table.fields[i]);
-        rows.push_back(std::move(values));
+        row.clear();
+        for (int i = 0; i < n; ++i) {
+            if (sqlite3_column_type(s.stmt, i) == SQLITE_NULL)
+                continue;
+            switch (layout.type(i)) {
+            case FieldType::Text:
+                row.setBytes(i, reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)), sqlite3_column_bytes(s.stmt, i));
+                break;
+            case FieldType::Blob:
+                row.setBytes(i, static_cast<const char*>(sqlite3_column_blob(s.stmt, i)), sqlite3_column_bytes(s.stmt, i));
+                break;
+            case FieldType::Integer:
+            case FieldType::AutoInc:
+                row.setInt32(i, qint32(sqlite3_column_int64(s.stmt, i)));
+                break;
+            case FieldType::Boolean:
+                row.setInt32(i, sqlite3_column_int64(s.stmt, i) != 0 ? 1 : 0);
+                break;
+            case FieldType::Money:
+                row.setInt64(i, sqlite3_column_int64(s.stmt, i));
+                break;
+            case FieldType::Float:
+                row.setReal(i, sqlite3_column_double(s.stmt, i));
+                break;
+            case FieldType::DateTime:
+                row.setDateTime(i, storedDate(m_db, s.stmt, i));
+                break;
+            }
+        }
+        rows.push_back(row.build());
     }
     if (rc != SQLITE_DONE)
         fail(rc);
@@ -459,9 +485,9 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
             sqlite3_clear_bindings(st.stmt);
             return st.stmt;
         };
-        auto bindWhere = [&table](sqlite3_stmt* stmt, int first, const QVector<QVariant>& original) {
+        auto bindWhere = [&table](sqlite3_stmt* stmt, int first, const DatasetRow& original) {
             for (int i = 0; i < table.fields.size(); ++i)
-                bindValue(stmt, first + i, table.fields[i], original.at(i));
+                bindField(stmt, first + i, original, i);
         };
         auto step = [this](sqlite3_stmt* stmt) {
             const int rc = sqlite3_step(stmt);
@@ -469,10 +495,10 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
                 fail(rc);
         };
         // Binds the values of the fields the program writes, from the given index; returns the next index.
-        auto bindWritable = [&table, &writable](sqlite3_stmt* stmt, const QVector<QVariant>& values) {
+        auto bindWritable = [&writable](sqlite3_stmt* stmt, const DatasetRow& values) {
             int index = 1;
             for (int i : writable)
-                bindValue(stmt, index++, table.fields[i], values.at(i));
+                bindField(stmt, index++, values, i);
             return index;
         };
         // An update or delete carries the loaded values: touching no row means another workstation got there first.
@@ -486,21 +512,21 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
             switch (edit.kind) {
             case Dataset::HeldEdit::Kind::Delete: {
                 sqlite3_stmt* stmt = prepared(del, deleteSql);
-                bindWhere(stmt, 1, edit.row->original);
+                bindWhere(stmt, 1, *edit.original);
                 step(stmt);
                 requireRowTouched();
                 break;
             }
             case Dataset::HeldEdit::Kind::Update: {
                 sqlite3_stmt* stmt = prepared(upd, updateSql);
-                bindWhere(stmt, bindWritable(stmt, edit.row->values), edit.row->original);
+                bindWhere(stmt, bindWritable(stmt, *edit.row), *edit.original);
                 step(stmt);
                 requireRowTouched();
                 break;
             }
             case Dataset::HeldEdit::Kind::Insert: {
                 sqlite3_stmt* stmt = prepared(ins, insertSql);
-                bindWritable(stmt, edit.row->values);
+                bindWritable(stmt, *edit.row);
                 step(stmt);
                 keys.emplace_back(edit.row, QVariant(int(sqlite3_last_insert_rowid(m_db))));
                 break;

@@ -22,7 +22,7 @@ public:
     explicit SqliteSession(const QString& path, std::function<void()> lockWait = {});
     ~SqliteSession() override;
 
-    std::vector<QVector<QVariant>> readTable(const TableDef& table) override;
+    RowList readTable(const TableDef& table) override;
     std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
         const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) override;
     void insertRows(const TableDef& table, const std::vector<QVector<QVariant>>& rows) override;

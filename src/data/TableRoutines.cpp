@@ -82,7 +82,7 @@ void reportUnusableFile(const DatabaseError& e, const Ports& ports)
 // left as it was, held edits and all). A missing or foreign file ends the application.
 bool loadTable(Dataset& table, Connection& connection, const Ports& ports)
 {
-    std::vector<QVector<QVariant>> rows;
+    RowList rows;
     for (;;) {
         try {
             const LockWaitCursor cursor(connection, ports);
@@ -101,7 +101,7 @@ bool loadTable(Dataset& table, Connection& connection, const Ports& ports)
         }
     }
     table.close();
-    table.loadRows(std::move(rows));
+    table.loadRowList(std::move(rows));
     return true;
 }
 
@@ -159,9 +159,8 @@ int writeHeldEdits(Dataset& table, const QString& keyField, const QVariant& curr
             // (a deleted row is no longer current), else the one that was current.
             QVariant rememberedKey = currentKey;
             if (e.failedEdit() >= 0 && e.failedEdit() < int(edits.size())) {
-                const DatasetRow* row = edits[size_t(e.failedEdit())].row;
-                const QVector<QVariant>& values = row->original.isEmpty() ? row->values : row->original;
-                rememberedKey = values.value(table.fieldIndex(keyField));
+                const Dataset::HeldEdit& failed = edits[size_t(e.failedEdit())];
+                rememberedKey = (failed.original ? failed.original : failed.row)->value(table.fieldIndex(keyField));
             }
             switch (e.kind()) {
             case DatabaseError::Kind::Duplicate:
