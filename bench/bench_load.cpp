@@ -17,6 +17,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 namespace {
 
 // Reads every column of every row of the ten tables with the SQLite C interface.
@@ -78,11 +80,17 @@ int main(int argc, char** argv)
     TestPorts ports;
     TDM1 dm(ports.ports());
     const qint64 residentBefore = residentBytes();
-    const double ours = bestOfMs(3, [&] { dm.openAllTables(); });
-    const qint64 residentAfter = residentBytes();
-    const qint64 fileBytes = QFileInfo(fleet.path()).size();
+    // Alternating rounds, the best of each side: a busy moment of a shared
+    // machine then weighs on both sides alike.
+    double ours = 1e300, raw = 1e300;
+    qint64 residentAfter = 0;
     qint64 sink = 0;
-    const double raw = bestOfMs(3, [&] { sink += plainScan(fleet.path()); });
+    for (int round = 0; round < 3; ++round) {
+        ours = std::min(ours, bestOfMs(1, [&] { dm.openAllTables(); }));
+        residentAfter = std::max(residentAfter, residentBytes());
+        raw = std::min(raw, bestOfMs(1, [&] { sink += plainScan(fleet.path()); }));
+    }
+    const qint64 fileBytes = QFileInfo(fleet.path()).size();
     out << QString::asprintf("load all ten tables (OpenTable): %9.1f ms\n", ours);
     out << QString::asprintf("plain SQLite scan of the same:   %9.1f ms\n", raw);
     out << QString::asprintf("ratio ours / plain:              %9.2f\n", ours / raw);
