@@ -39,7 +39,9 @@ void QtPause::wait(int milliseconds)
     DropsInput dropsInput;
     qApp->installEventFilter(&dropsInput);
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    // A coarse timer (Qt's choice from two seconds up) may fire 5% early;
+    // the pause must last its whole time.
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
     // Input that reached the queue as the time ran out belongs to the pause too.
     QCoreApplication::processEvents();
