@@ -2,7 +2,7 @@
 
 #include "CostsError.h"
 #include "Messages.h"
-#include "NoLinkFile.h"
+#include "DocumentFile.h"
 #include "Ports.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ QString CostsWindowParts::suggestedPath(const QString& startDirectory, const QSt
 void CostsWindowParts::writeCsv(const Ports& ports, const QString& path, const QByteArray& bytes)
 {
     QString error;
-    if (!NoLinkFile::write(path, bytes, &error))
+    if (!DocumentFile::write(path, bytes, &error))
         ports.messages->error(error, QStringLiteral("Export CSV"));
 }
 

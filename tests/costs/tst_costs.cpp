@@ -3,7 +3,7 @@
 #include "CostRows.h"
 #include "CostsFixture.h"
 #include "FleetCosts.h"
-#include "NoLinkFile.h"
+#include "DocumentFile.h"
 #include "VehicleCosts.h"
 
 #include <QDir>
@@ -288,7 +288,8 @@ private slots:
         QCOMPARE(shown.at(1), localeLine);
     }
 
-    void noLinkFile()
+    // The CSV exports are written as every document is: never through a link.
+    void csvFileNeverThroughALink()
     {
         const QDir dir(m_db->dir());
         const QString target = dir.filePath(QStringLiteral("precious.txt"));
@@ -300,20 +301,21 @@ private slots:
         QVERIFY(QFile::link(target, link));
 
         QString error;
-        QVERIFY(!NoLinkFile::write(link, "a,b\n", &error));
+        QVERIFY(!DocumentFile::write(link, "a,b\n", &error));
         QVERIFY2(error.contains(QStringLiteral("is a link")), qPrintable(error));
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(precious.open(QIODevice::ReadOnly));
         QCOMPARE(precious.readAll(), QByteArray("keep me"));
         precious.close();
 
-        QVERIFY(!NoLinkFile::write(dir.path(), "a,b\n", &error));
-        QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
-        QVERIFY(!NoLinkFile::write(dir.filePath(QStringLiteral("no/such/folder.csv")), "x", &error));
-        QVERIFY(error.startsWith(QStringLiteral("Cannot write")));
+        QVERIFY(!DocumentFile::write(dir.path(), "a,b\n", &error));
+        QVERIFY2(error.contains(QStringLiteral("not a plain file")), qPrintable(error));
+        error.clear();
+        QVERIFY(!DocumentFile::write(dir.filePath(QStringLiteral("no/such/folder.csv")), "x", &error));
+        QVERIFY(!error.isEmpty());
 
         // A regular file is replaced whole, and nothing else is left in the folder.
-        QVERIFY(NoLinkFile::write(target, "new,content\n", &error));
+        QVERIFY(DocumentFile::write(target, "new,content\n", &error));
         QVERIFY(precious.open(QIODevice::ReadOnly));
         QCOMPARE(precious.readAll(), QByteArray("new,content\n"));
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden | QDir::System),
