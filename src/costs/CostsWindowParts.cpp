@@ -5,6 +5,7 @@
 #include "DocumentFile.h"
 #include "Ports.h"
 
+#include <QChartView>
 #include <QDir>
 #include <QFileDialog>
 
@@ -43,4 +44,11 @@ QString CostsWindowParts::fileNamePart(const QString& text)
     for (QChar c : text)
         out += c.isLetterOrNumber() || c == u'-' ? c : QChar(u'_');
     return out;
+}
+
+void CostsWindowParts::replaceChart(QChartView* view, QChart* chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QChart;
+class QChartView;
 class QWidget;
 struct Ports;
 
@@ -26,6 +28,9 @@ void writeCsv(const Ports& ports, const QString& path, const QByteArray& bytes);
 
 // Runs a handler's work; an error is shown to the user and goes no further.
 void guarded(const Ports& ports, const std::function<void()>& work);
+
+// Shows the new chart in the view and deletes the one it replaces.
+void replaceChart(QChartView* view, QChart* chart);
 
 // A file name made of a text that may hold any character: letters, digits and dashes stay.
 QString fileNamePart(const QString& text);

@@ -61,13 +61,6 @@ QChartView* chartView(QWidget* parent, const QString& name)
     return view;
 }
 
-void replaceChart(QChartView* view, QChart* chart)
-{
-    QChart* old = view->chart();
-    view->setChart(chart);
-    delete old;
-}
-
 } // namespace
 
 FleetCostsWindow::FleetCostsWindow(TDM1& dm, QWidget* parent)
@@ -182,8 +175,8 @@ void FleetCostsWindow::clear()
     m_sectors.clear();
     replaceSource(m_vehicleSort, new QStandardItemModel);
     replaceSource(m_sectorSort, new QStandardItemModel);
-    replaceChart(TopChart, new QChart);
-    replaceChart(SectorChart, new QChart);
+    CostsWindowParts::replaceChart(TopChart, new QChart);
+    CostsWindowParts::replaceChart(SectorChart, new QChart);
 }
 
 void FleetCostsWindow::refresh()
@@ -199,8 +192,8 @@ void FleetCostsWindow::refresh()
     VehicleTable->hideColumn(0); // the key is for the export, not for reading
     VehicleTable->resizeColumnsToContents();
     SectorTable->resizeColumnsToContents();
-    replaceChart(TopChart, CostCharts::topVehicles(m_rows));
-    replaceChart(SectorChart, CostCharts::sectors(m_sectors));
+    CostsWindowParts::replaceChart(TopChart, CostCharts::topVehicles(m_rows));
+    CostsWindowParts::replaceChart(SectorChart, CostCharts::sectors(m_sectors));
 }
 
 void FleetCostsWindow::ExportClick()

@@ -28,13 +28,6 @@ QChartView* chartView(QWidget* parent)
     return view;
 }
 
-void replaceChart(QChartView* view, QChart* chart)
-{
-    QChart* old = view->chart();
-    view->setChart(chart);
-    delete old;
-}
-
 } // namespace
 
 VehicleCostsWindow::VehicleCostsWindow(TDM1& dm, QWidget* parent)
@@ -102,8 +95,8 @@ void VehicleCostsWindow::clear()
     m_costs = VehicleCosts();
     m_plates.clear();
     Vehicle->clear();
-    replaceChart(YearChart, new QChart);
-    replaceChart(MonthChart, new QChart);
+    CostsWindowParts::replaceChart(YearChart, new QChart);
+    CostsWindowParts::replaceChart(MonthChart, new QChart);
     QAbstractItemModel* old = YearTable->model();
     YearTable->setModel(new QStandardItemModel(YearTable));
     delete old;
@@ -120,8 +113,8 @@ void VehicleCostsWindow::showCurrentVehicle()
                              .arg(vehicles.text(QStringLiteral("Marka_Vozila")), vehicles.text(QStringLiteral("Tip_Vozila")),
                                   vehicles.text(QStringLiteral("Model_Vozila")), m_plates));
     }
-    replaceChart(YearChart, CostCharts::yearly(m_costs));
-    replaceChart(MonthChart, CostCharts::monthly(m_costs));
+    CostsWindowParts::replaceChart(YearChart, CostCharts::yearly(m_costs));
+    CostsWindowParts::replaceChart(MonthChart, CostCharts::monthly(m_costs));
     QAbstractItemModel* old = YearTable->model();
     YearTable->setModel(CostTables::yearly(m_costs, YearTable));
     delete old;
