@@ -31,7 +31,7 @@ public:
     static DateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
     // An invalid date gives an empty value; an invalid time counts as midnight.
     static DateTime fromDate(const QDate& date, const QTime& time = QTime(0, 0));
-    // The wall-clock date and time of the value, whatever its time spec.
+    // The wall-clock date and time of the value, whatever zone the QDateTime carries.
     static DateTime fromQDateTime(const QDateTime& value);
     // A stored form: "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss" with
     // any fraction of a second, 'T' in place of the space, and an optional zone
