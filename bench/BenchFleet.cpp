@@ -1,6 +1,6 @@
 #include "BenchFleet.h"
 
-#include "DemoFleet.h"
+#include "tools/DemoFleet.h"
 
 #include <QDir>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // `motrino-db backup FILE` and `cp FILE` from outside.
 
 #include "BenchFleet.h"
-#include "DatabaseBackup.h"
+#include "data/DatabaseBackup.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,12 +6,12 @@
 //                                    the six cost tables: 102 cost rows a vehicle)
 
 #include "BenchFleet.h"
-#include "ControlsBatch.h"
-#include "DateTimes.h"
-#include "FleetCosts.h"
-#include "TDM1.h"
+#include "data/ControlsBatch.h"
+#include "data/DateTimes.h"
+#include "costs/FleetCosts.h"
+#include "data/TDM1.h"
 
-#include "../tests/support/TestPorts.h"
+#include "support/TestPorts.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

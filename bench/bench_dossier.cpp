@@ -2,11 +2,11 @@
 // lists, side by side: the time must grow in proportion to the rows.
 
 #include "BenchFleet.h"
-#include "DateTimes.h"
-#include "DossierExport.h"
-#include "TDM1.h"
+#include "data/DateTimes.h"
+#include "report/DossierExport.h"
+#include "data/TDM1.h"
 
-#include "../tests/support/TestPorts.h"
+#include "support/TestPorts.h"
 
 #include <QFile>
 #include <QGuiApplication>

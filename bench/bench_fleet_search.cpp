@@ -2,9 +2,9 @@
 // measured side by side in one run: its cost must grow with the fleet, not
 // with the fleet squared.
 
-#include "DetailActions.h"
-#include "TDM1.h"
-#include "../tests/support/TestPorts.h"
+#include "vehicle/DetailActions.h"
+#include "data/TDM1.h"
+#include "support/TestPorts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

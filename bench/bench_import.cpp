@@ -4,10 +4,10 @@
 // the figure is that of importing a file COPIES times the fixture's size.
 
 #include "BenchFleet.h"
-#include "Connection.h"
-#include "DatabaseFile.h"
-#include "LegacyImport.h"
-#include "Schema.h"
+#include "data/Connection.h"
+#include "data/DatabaseFile.h"
+#include "tools/import/LegacyImport.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

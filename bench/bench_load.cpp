@@ -3,11 +3,11 @@
 // resident memory after the load against the size of the file.
 
 #include "BenchFleet.h"
-#include "DateTimes.h"
-#include "Schema.h"
-#include "TDM1.h"
+#include "data/DateTimes.h"
+#include "data/Schema.h"
+#include "data/TDM1.h"
 
-#include "../tests/support/TestPorts.h"
+#include "support/TestPorts.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // its own open and close, side by side in one run.
 
 #include "BenchFleet.h"
-#include "TDM1.h"
+#include "data/TDM1.h"
 
-#include "../tests/support/TestPorts.h"
+#include "support/TestPorts.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -9,12 +9,12 @@
 // per vehicle in each detail table)
 
 #include "BenchFleet.h"
-#include "DateTimes.h"
-#include "DemoFleet.h"
-#include "Schema.h"
-#include "TDM1.h"
+#include "data/DateTimes.h"
+#include "tools/DemoFleet.h"
+#include "data/Schema.h"
+#include "data/TDM1.h"
 
-#include "../tests/support/TestPorts.h"
+#include "support/TestPorts.h"
 
 #include <QDir>
 #include <QGuiApplication>

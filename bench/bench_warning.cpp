@@ -2,13 +2,13 @@
 // scan done directly on the table objects, measured side by side in one run.
 
 #include "BenchFleet.h"
-#include "ControlsBatch.h"
-#include "DateTimes.h"
-#include "ExpiryWarning.h"
-#include "MaintenanceWarning.h"
-#include "TDM1.h"
+#include "data/ControlsBatch.h"
+#include "data/DateTimes.h"
+#include "search/ExpiryWarning.h"
+#include "search/MaintenanceWarning.h"
+#include "data/TDM1.h"
 
-#include "../tests/support/TestPorts.h"
+#include "support/TestPorts.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "BackupCommands.h"
+#include "tools/BackupCommands.h"
 
-#include "DatabaseBackup.h"
-#include "DatabaseFile.h"
+#include "data/DatabaseBackup.h"
+#include "data/DatabaseFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
-#include "CostsCommand.h"
+#include "tools/CostsCommand.h"
 
-#include "AppControl.h"
-#include "Connection.h"
-#include "CostsCsv.h"
-#include "CostsError.h"
-#include "DatabaseError.h"
-#include "DatabaseFile.h"
-#include "FleetCosts.h"
-#include "Messages.h"
-#include "Ports.h"
-#include "TDM1.h"
+#include "ports/AppControl.h"
+#include "data/Connection.h"
+#include "costs/CostsCsv.h"
+#include "costs/CostsError.h"
+#include "data/DatabaseError.h"
+#include "data/DatabaseFile.h"
+#include "costs/FleetCosts.h"
+#include "ports/Messages.h"
+#include "ports/Ports.h"
+#include "data/TDM1.h"
 
 #include <QDir>
 #include <QLocale>
@@ -30,6 +30,7 @@ public:
         say(text);
         return false;
     }
+    bool askOkCancel(const QString& text, const QString& title) override { return confirm(text, title); }
 
 private:
     static void say(const QString& text) { QTextStream(stderr) << "motrino-db: " << text << "\n"; }

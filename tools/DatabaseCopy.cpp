@@ -1,9 +1,9 @@
-#include "DatabaseCopy.h"
+#include "tools/DatabaseCopy.h"
 
-#include "Connection.h"
-#include "DatabaseError.h"
-#include "DatabaseFile.h"
-#include "Schema.h"
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/DatabaseFile.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>

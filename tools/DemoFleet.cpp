@@ -1,10 +1,10 @@
-#include "DemoFleet.h"
+#include "tools/DemoFleet.h"
 
-#include "Connection.h"
-#include "DatabaseFile.h"
-#include "DateTime.h"
-#include "PasswordDigest.h"
-#include "Schema.h"
+#include "data/Connection.h"
+#include "data/DatabaseFile.h"
+#include "data/DateTime.h"
+#include "users/PasswordDigest.h"
+#include "data/Schema.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "FileCommands.h"
+#include "tools/FileCommands.h"
 
-#include "DatabaseFile.h"
-#include "DemoFleet.h"
+#include "data/DatabaseFile.h"
+#include "tools/DemoFleet.h"
 
 #include <QTextStream>
 

@@ -1,10 +1,10 @@
 // motrino-db: create, fill and check fleet database files.
 
-#include "BackupCommands.h"
-#include "CostsCommand.h"
-#include "DatabaseCopy.h"
-#include "FileCommands.h"
-#include "LegacyImport.h"
+#include "tools/BackupCommands.h"
+#include "tools/CostsCommand.h"
+#include "tools/DatabaseCopy.h"
+#include "tools/FileCommands.h"
+#include "tools/import/LegacyImport.h"
 
 #include <QDir>
 #include <QFile>

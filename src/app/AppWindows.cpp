@@ -1,17 +1,18 @@
-#include "AppWindows.h"
+#include "app/AppWindows.h"
 
-#include "CostsCommands.h"
-#include "TDM1.h"
-#include "TFGlavni.h"
-#include "TFLogIn.h"
-#include "HelpCommands.h"
-#include "UserCommands.h"
-#include "DossierExport.h"
-#include "ErrorGuard.h"
-#include "SearchCommands.h"
-#include "VehicleCommands.h"
+#include "costs/CostsCommands.h"
+#include "data/TDM1.h"
+#include "app/TFGlavni.h"
+#include "users/TFLogIn.h"
+#include "help/HelpCommands.h"
+#include "users/UserCommands.h"
+#include "report/DossierExport.h"
+#include "controls/ErrorGuard.h"
+#include "search/SearchCommands.h"
+#include "vehicle/VehicleCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPushButton>
 
 AppWindows::AppWindows(TDM1& dm)
@@ -19,7 +20,17 @@ AppWindows::AppWindows(TDM1& dm)
 {
     m_login = std::make_unique<TFLogIn>(dm);
     m_main = std::make_unique<TFGlavni>(dm);
-    m_login->setMainWindow(m_main.get());
+    // Sign-in hands over to the main window; closing the main window ends the program.
+    connect(m_login.get(), &TFLogIn::signedIn, this, [this](const QString& user) {
+        m_main->setActiveUser(user);
+        m_main->ApplyRights(m_dm.TAdmin);
+        m_main->show();
+        m_main->activateWindow();
+    });
+    connect(m_main.get(), &TFGlavni::closed, m_login.get(), [this] {
+        m_login->close();
+        QCoreApplication::quit();
+    });
     m_userCommands = new UserCommands(dm, m_main.get());
     m_helpCommands = new HelpCommands(dm.ports(), m_main.get());
     m_vehicleCommands = new VehicleCommands(dm, m_main.get());

@@ -1,7 +1,7 @@
-#include "DatabaseChoice.h"
+#include "app/DatabaseChoice.h"
 
-#include "Connection.h"
-#include "DatabaseFile.h"
+#include "data/Connection.h"
+#include "data/DatabaseFile.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "FleetListModel.h"
+#include "app/FleetListModel.h"
 
 QVariant FleetListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatasetTableModel.h"
+#include "controls/DatasetTableModel.h"
 
 // The fleet list's model: the vehicle table with its headings centred.
 class FleetListModel : public DatasetTableModel {

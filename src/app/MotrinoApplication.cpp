@@ -1,7 +1,7 @@
-#include "MotrinoApplication.h"
+#include "app/MotrinoApplication.h"
 
-#include "AppControl.h"
-#include "ErrorGuard.h"
+#include "ports/AppControl.h"
+#include "controls/ErrorGuard.h"
 
 MotrinoApplication::MotrinoApplication(int& argc, char** argv)
     : QApplication(argc, argv)

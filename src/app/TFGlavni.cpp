@@ -1,13 +1,13 @@
-#include "TFGlavni.h"
+#include "app/TFGlavni.h"
 
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "ErrorGuard.h"
-#include "FleetListModel.h"
-#include "GridColumn.h"
-#include "ProductInfo.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
+#include "controls/DataGrid.h"
+#include "data/Dataset.h"
+#include "controls/ErrorGuard.h"
+#include "app/FleetListModel.h"
+#include "controls/GridColumn.h"
+#include "controls/ProductInfo.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
 
 #include <QAction>
 #include <QCheckBox>

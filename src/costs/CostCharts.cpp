@@ -1,4 +1,4 @@
-#include "CostCharts.h"
+#include "costs/CostCharts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FleetCosts.h"
-#include "VehicleCosts.h"
+#include "costs/FleetCosts.h"
+#include "costs/VehicleCosts.h"
 
 #include <QLocale>
 

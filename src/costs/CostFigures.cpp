@@ -1,4 +1,4 @@
-#include "CostFigures.h"
+#include "costs/CostFigures.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "CostRows.h"
+#include "costs/CostRows.h"
 
-#include "Dataset.h"
-#include "DateTimes.h"
-#include "TDM1.h"
+#include "data/Dataset.h"
+#include "data/DateTimes.h"
+#include "data/TDM1.h"
 
 #include <cmath>
 #include <stdexcept>

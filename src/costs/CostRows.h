@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CostKind.h"
-#include "Money.h"
+#include "costs/CostKind.h"
+#include "data/Money.h"
 
 #include <QDate>
 #include <QString>

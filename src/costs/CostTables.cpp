@@ -1,6 +1,6 @@
-#include "CostTables.h"
+#include "costs/CostTables.h"
 
-#include "CostsCsv.h"
+#include "costs/CostsCsv.h"
 
 #include <QStandardItemModel>
 

@@ -1,11 +1,11 @@
-#include "CostsCommands.h"
+#include "costs/CostsCommands.h"
 
-#include "CostsWindowParts.h"
-#include "Dataset.h"
-#include "FleetCostsWindow.h"
-#include "Messages.h"
-#include "TDM1.h"
-#include "VehicleCostsWindow.h"
+#include "costs/CostsWindowParts.h"
+#include "data/Dataset.h"
+#include "costs/FleetCostsWindow.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
+#include "costs/VehicleCostsWindow.h"
 
 CostsCommands::CostsCommands(TDM1& dm, QWidget* parentWindow)
     : QObject(parentWindow)

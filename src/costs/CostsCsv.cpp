@@ -1,4 +1,4 @@
-#include "CostsCsv.h"
+#include "costs/CostsCsv.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "CostsWindowParts.h"
+#include "costs/CostsWindowParts.h"
 
-#include "CostsError.h"
-#include "Messages.h"
-#include "DocumentFile.h"
-#include "Ports.h"
+#include "costs/CostsError.h"
+#include "ports/Messages.h"
+#include "data/DocumentFile.h"
+#include "ports/Ports.h"
 
 #include <QChartView>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "FleetCosts.h"
+#include "costs/FleetCosts.h"
 
-#include "ControlsBatch.h"
-#include "CostRows.h"
-#include "CostsError.h"
-#include "Dataset.h"
-#include "TDM1.h"
+#include "data/ControlsBatch.h"
+#include "costs/CostRows.h"
+#include "costs/CostsError.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CostFigures.h"
-#include "CostPeriod.h"
+#include "costs/CostFigures.h"
+#include "costs/CostPeriod.h"
 
 #include <QString>
 

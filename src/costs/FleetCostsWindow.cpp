@@ -1,10 +1,10 @@
-#include "FleetCostsWindow.h"
+#include "costs/FleetCostsWindow.h"
 
-#include "CostCharts.h"
-#include "CostTables.h"
-#include "CostsCsv.h"
-#include "Dataset.h"
-#include "TDM1.h"
+#include "costs/CostCharts.h"
+#include "costs/CostTables.h"
+#include "costs/CostsCsv.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
 
 #include <QButtonGroup>
 #include <QChart>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CostPeriod.h"
-#include "CostsWindowParts.h"
-#include "FleetCosts.h"
+#include "costs/CostPeriod.h"
+#include "costs/CostsWindowParts.h"
+#include "costs/FleetCosts.h"
 
 #include <QDialog>
 

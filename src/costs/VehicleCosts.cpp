@@ -1,9 +1,9 @@
-#include "VehicleCosts.h"
+#include "costs/VehicleCosts.h"
 
-#include "CostRows.h"
-#include "CostsError.h"
-#include "Dataset.h"
-#include "TDM1.h"
+#include "costs/CostRows.h"
+#include "costs/CostsError.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CostFigures.h"
+#include "costs/CostFigures.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
-#include "VehicleCostsWindow.h"
+#include "costs/VehicleCostsWindow.h"
 
-#include "CostCharts.h"
-#include "CostTables.h"
-#include "CostsCsv.h"
-#include "Dataset.h"
-#include "TDM1.h"
+#include "costs/CostCharts.h"
+#include "costs/CostTables.h"
+#include "costs/CostsCsv.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
 
 #include <QChart>
 #include <QChartView>

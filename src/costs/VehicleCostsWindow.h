@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CostsWindowParts.h"
-#include "VehicleCosts.h"
+#include "costs/CostsWindowParts.h"
+#include "costs/VehicleCosts.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "AutomaticBackup.h"
+#include "data/AutomaticBackup.h"
 
-#include "DatabaseFile.h"
+#include "data/DatabaseFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseBackup.h"
+#include "data/DatabaseBackup.h"
 
 #include <QDateTime>
 #include <QList>

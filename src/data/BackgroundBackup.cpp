@@ -1,6 +1,6 @@
-#include "BackgroundBackup.h"
+#include "data/BackgroundBackup.h"
 
-#include "AutomaticBackup.h"
+#include "data/AutomaticBackup.h"
 
 #include <QThread>
 

@@ -1,9 +1,9 @@
-#include "Connection.h"
+#include "data/Connection.h"
 
-#include "DatabaseError.h"
-#include "DatabaseFile.h"
-#include "PostgresSession.h"
-#include "SqliteSession.h"
+#include "data/DatabaseError.h"
+#include "data/DatabaseFile.h"
+#include "data/PostgresSession.h"
+#include "data/SqliteSession.h"
 
 #include <QDir>
 

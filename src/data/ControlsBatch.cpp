@@ -1,7 +1,7 @@
-#include "ControlsBatch.h"
+#include "data/ControlsBatch.h"
 
-#include "Dataset.h"
-#include "TDM1.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
 
 namespace {
 

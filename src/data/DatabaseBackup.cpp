@@ -1,7 +1,7 @@
-#include "DatabaseBackup.h"
+#include "data/DatabaseBackup.h"
 
-#include "DatabaseFile.h"
-#include "Schema.h"
+#include "data/DatabaseFile.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "DatabaseFile.h"
+#include "data/DatabaseFile.h"
 
-#include "PostgresSession.h"
-#include "Schema.h"
-#include "SqliteSession.h"
+#include "data/PostgresSession.h"
+#include "data/Schema.h"
+#include "data/SqliteSession.h"
 
 #include <QDir>
 #include <QFile>

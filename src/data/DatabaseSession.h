@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dataset.h"
-#include "Schema.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
 
 #include <QVariant>
 #include <QVector>

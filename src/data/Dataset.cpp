@@ -1,6 +1,6 @@
-#include "Dataset.h"
+#include "data/Dataset.h"
 
-#include "DateTimes.h"
+#include "data/DateTimes.h"
 
 #include <QCollator>
 #include <QLocale>

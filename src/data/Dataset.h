@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AbortAction.h"
-#include "DatasetRow.h"
-#include "DateTime.h"
-#include "Money.h"
-#include "Record.h"
-#include "Schema.h"
+#include "ports/AbortAction.h"
+#include "data/DatasetRow.h"
+#include "data/DateTime.h"
+#include "data/Money.h"
+#include "data/Record.h"
+#include "data/Schema.h"
 
 #include <QByteArray>
 #include <QHash>

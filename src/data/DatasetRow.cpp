@@ -1,4 +1,4 @@
-#include "DatasetRow.h"
+#include "data/DatasetRow.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTime.h"
-#include "RowLayout.h"
+#include "data/DateTime.h"
+#include "data/RowLayout.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

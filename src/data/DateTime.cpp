@@ -1,4 +1,4 @@
-#include "DateTime.h"
+#include "data/DateTime.h"
 
 #include <QDateTime>
 

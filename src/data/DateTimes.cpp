@@ -1,4 +1,4 @@
-#include "DateTimes.h"
+#include "data/DateTimes.h"
 
 #include <QFileInfo>
 #include <QLocale>

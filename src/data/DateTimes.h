@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTime.h"
+#include "data/DateTime.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "DocumentFile.h"
+#include "data/DocumentFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>

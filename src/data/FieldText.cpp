@@ -1,7 +1,7 @@
-#include "FieldText.h"
+#include "data/FieldText.h"
 
-#include "DateTimes.h"
-#include "Money.h"
+#include "data/DateTimes.h"
+#include "data/Money.h"
 
 
 namespace FieldText {

@@ -1,6 +1,6 @@
-#include "Money.h"
+#include "data/Money.h"
 
-#include "NumberText.h"
+#include "data/NumberText.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "PostgresSession.h"
+#include "data/PostgresSession.h"
 
-#include "DatabaseError.h"
-#include "DateTime.h"
-#include "Schema.h"
+#include "data/DatabaseError.h"
+#include "data/DateTime.h"
+#include "data/Schema.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "Record.h"
+#include "data/Record.h"
 
-#include "Dataset.h"
-#include "DateTimes.h"
-#include "FieldText.h"
+#include "data/Dataset.h"
+#include "data/DateTimes.h"
+#include "data/FieldText.h"
 
 QVariant Record::valueAt(int index) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTime.h"
-#include "Money.h"
+#include "data/DateTime.h"
+#include "data/Money.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "RowLayout.h"
+#include "data/RowLayout.h"
 
 #include <QMutex>
 

@@ -1,8 +1,8 @@
-#include "SqliteSession.h"
+#include "data/SqliteSession.h"
 
-#include "DatabaseError.h"
-#include "DateTimes.h"
-#include "Schema.h"
+#include "data/DatabaseError.h"
+#include "data/DateTimes.h"
+#include "data/Schema.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseSession.h"
+#include "data/DatabaseSession.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

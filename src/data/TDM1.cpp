@@ -1,8 +1,8 @@
-#include "TDM1.h"
+#include "data/TDM1.h"
 
-#include "DateTimes.h"
-#include "Schema.h"
-#include "TableRoutines.h"
+#include "data/DateTimes.h"
+#include "data/Schema.h"
+#include "data/TableRoutines.h"
 
 #include <cmath>
 #include <stdexcept>

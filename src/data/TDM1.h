@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Connection.h"
-#include "Dataset.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
 
-#include "Ports.h"
+#include "ports/Ports.h"
 
 #include <QObject>
 #include <QString>

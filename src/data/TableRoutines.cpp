@@ -1,14 +1,14 @@
-#include "TableRoutines.h"
+#include "data/TableRoutines.h"
 
-#include "AbortAction.h"
-#include "AppControl.h"
-#include "Connection.h"
-#include "DatabaseError.h"
-#include "Dataset.h"
-#include "DateTimes.h"
-#include "Messages.h"
-#include "Ports.h"
-#include "WaitIndicator.h"
+#include "ports/AbortAction.h"
+#include "ports/AppControl.h"
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/DateTimes.h"
+#include "ports/Messages.h"
+#include "ports/Ports.h"
+#include "ports/WaitIndicator.h"
 
 #include <optional>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "HelpCommands.h"
+#include "help/HelpCommands.h"
 
-#include "Desktop.h"
-#include "ProductInfo.h"
-#include "TFAbout.h"
+#include "ports/Desktop.h"
+#include "controls/ProductInfo.h"
+#include "help/TFAbout.h"
 
 HelpCommands::HelpCommands(const Ports& ports, QWidget* parentWindow)
     : QObject(parentWindow)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Ports.h"
+#include "ports/Ports.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 
-#include "TFAbout.h"
+#include "help/TFAbout.h"
 
 class QWidget;
 

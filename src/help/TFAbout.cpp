@@ -1,8 +1,8 @@
-#include "TFAbout.h"
+#include "help/TFAbout.h"
 
-#include "Desktop.h"
-#include "LinkLabel.h"
-#include "ProductInfo.h"
+#include "ports/Desktop.h"
+#include "controls/LinkLabel.h"
+#include "controls/ProductInfo.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,9 @@
-#include "DossierBuilder.h"
+#include "report/DossierBuilder.h"
 
-#include "Dataset.h"
-#include "Money.h"
-#include "TDM1.h"
-#include "FieldText.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "data/TDM1.h"
+#include "data/FieldText.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "DossierExport.h"
+#include "report/DossierExport.h"
 
-#include "Desktop.h"
-#include "DossierBuilder.h"
-#include "DossierPdf.h"
-#include "Messages.h"
-#include "TDM1.h"
+#include "ports/Desktop.h"
+#include "report/DossierBuilder.h"
+#include "report/DossierPdf.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
 
 #include <new>
 

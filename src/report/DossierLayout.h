@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dossier.h"
-#include "ReportFonts.h"
+#include "report/Dossier.h"
+#include "report/ReportFonts.h"
 
 #include <QColor>
 #include <QImage>

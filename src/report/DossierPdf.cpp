@@ -1,7 +1,7 @@
-#include "DossierPdf.h"
+#include "report/DossierPdf.h"
 
-#include "DocumentFile.h"
-#include "DossierLayout.h"
+#include "data/DocumentFile.h"
+#include "report/DossierLayout.h"
 
 #include <QPageLayout>
 #include <QPageSize>

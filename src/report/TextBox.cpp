@@ -1,4 +1,4 @@
-#include "TextBox.h"
+#include "report/TextBox.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "ExpiryWarning.h"
+#include "search/ExpiryWarning.h"
 
-#include "ControlsBatch.h"
-#include "DateTimes.h"
-#include "Desktop.h"
-#include "TDM1.h"
-#include "WarningDocument.h"
+#include "data/ControlsBatch.h"
+#include "data/DateTimes.h"
+#include "ports/Desktop.h"
+#include "data/TDM1.h"
+#include "search/WarningDocument.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WarningKind.h"
+#include "search/WarningKind.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "FieldSearch.h"
+#include "search/FieldSearch.h"
 
-#include "ControlsBatch.h"
-#include "Messages.h"
-#include "TDM1.h"
+#include "data/ControlsBatch.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
 
 #include <QLocale>
 

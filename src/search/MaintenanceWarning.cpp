@@ -1,10 +1,10 @@
-#include "MaintenanceWarning.h"
+#include "search/MaintenanceWarning.h"
 
-#include "ControlsBatch.h"
-#include "Desktop.h"
-#include "Messages.h"
-#include "TDM1.h"
-#include "WarningDocument.h"
+#include "data/ControlsBatch.h"
+#include "ports/Desktop.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
+#include "search/WarningDocument.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "SearchCommands.h"
+#include "search/SearchCommands.h"
 
-#include "TFIstek.h"
-#include "TFTermin.h"
-#include "TFTrazi.h"
+#include "search/TFIstek.h"
+#include "search/TFTermin.h"
+#include "search/TFTrazi.h"
 
 SearchCommands::SearchCommands(TDM1& dm, QWidget* parentWindow)
     : m_trazi(new TFTrazi(dm, parentWindow)),

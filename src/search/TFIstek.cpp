@@ -1,9 +1,9 @@
-#include "TFIstek.h"
+#include "search/TFIstek.h"
 
-#include "ErrorGuard.h"
-#include "ExpiryWarning.h"
-#include "TDM1.h"
-#include "ToolWindow.h"
+#include "controls/ErrorGuard.h"
+#include "search/ExpiryWarning.h"
+#include "data/TDM1.h"
+#include "search/ToolWindow.h"
 
 #include <QDateEdit>
 #include <QFrame>

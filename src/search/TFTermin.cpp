@@ -1,9 +1,9 @@
-#include "TFTermin.h"
+#include "search/TFTermin.h"
 
-#include "ErrorGuard.h"
-#include "MaintenanceWarning.h"
-#include "TDM1.h"
-#include "ToolWindow.h"
+#include "controls/ErrorGuard.h"
+#include "search/MaintenanceWarning.h"
+#include "data/TDM1.h"
+#include "search/ToolWindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

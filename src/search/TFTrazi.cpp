@@ -1,8 +1,8 @@
-#include "TFTrazi.h"
+#include "search/TFTrazi.h"
 
-#include "ErrorGuard.h"
-#include "TDM1.h"
-#include "ToolWindow.h"
+#include "controls/ErrorGuard.h"
+#include "data/TDM1.h"
+#include "search/ToolWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldSearch.h"
+#include "search/FieldSearch.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ToolWindow.h"
+#include "search/ToolWindow.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "WarningDocument.h"
+#include "search/WarningDocument.h"
 
-#include "Dataset.h"
-#include "DocumentFile.h"
-#include "Messages.h"
-#include "Ports.h"
+#include "data/Dataset.h"
+#include "data/DocumentFile.h"
+#include "ports/Messages.h"
+#include "ports/Ports.h"
 
 namespace {
 

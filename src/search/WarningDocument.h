@@ -1,10 +1,10 @@
 #pragma once
 
-#include "WarningKind.h"
+#include "search/WarningKind.h"
 
 #include <QByteArray>
 #include <QDate>
-#include "DateTime.h"
+#include "data/DateTime.h"
 #include <QFile>
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "QtAppControl.h"
+#include "ui/QtAppControl.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppControl.h"
+#include "ports/AppControl.h"
 
 class QtAppControl : public AppControl {
 public:

@@ -1,4 +1,4 @@
-#include "QtDesktop.h"
+#include "ui/QtDesktop.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Desktop.h"
+#include "ports/Desktop.h"
 
 class QtDesktop : public Desktop {
 public:

@@ -1,4 +1,4 @@
-#include "QtMessages.h"
+#include "ui/QtMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,4 +51,10 @@ void QtMessages::information(const QString& text, const QString& title)
 bool QtMessages::confirm(const QString& text, const QString& title)
 {
     return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtMessages::askOkCancel(const QString& text, const QString& title)
+{
+    return ask(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Ok;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "Messages.h"
+#include "ports/Messages.h"
 
 #include <QMessageBox>
 
 class QWidget;
 
-// Modal message boxes with an OK button; questions are Yes/No with No as default.
+// Modal message boxes with an OK button; questions are Yes/No with No as
+// default, or OK/Cancel with Cancel as default.
 class QtMessages : public Messages {
 public:
     void error(const QString& text, const QString& title) override;
@@ -14,6 +15,7 @@ public:
     void warning(const QString& text, const QString& title) override;
     void information(const QString& text, const QString& title) override;
     bool confirm(const QString& text, const QString& title) override;
+    bool askOkCancel(const QString& text, const QString& title) override;
 
     // A modal box over the active window whose text Ctrl+C copies, as every
     // box of the program does, with optional details; returns the button pressed.

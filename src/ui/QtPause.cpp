@@ -1,4 +1,4 @@
-#include "QtPause.h"
+#include "ui/QtPause.h"
 
 #include <QApplication>
 #include <QEvent>

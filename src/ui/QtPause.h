@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pause.h"
+#include "ports/Pause.h"
 
 // Waits on the user-interface thread without taking input: the windows keep
 // being painted, and keys and clicks that arrive meanwhile are thrown away.

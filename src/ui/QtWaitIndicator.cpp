@@ -1,4 +1,4 @@
-#include "QtWaitIndicator.h"
+#include "ui/QtWaitIndicator.h"
 
 #include <QCursor>
 #include <QGuiApplication>

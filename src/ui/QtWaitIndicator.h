@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaitIndicator.h"
+#include "ports/WaitIndicator.h"
 
 // The busy cursor over every window of the program.
 class QtWaitIndicator : public WaitIndicator {

@@ -1,10 +1,10 @@
-#include "AccountRules.h"
+#include "users/AccountRules.h"
 
-#include "Accounts.h"
-#include "DateTimes.h"
-#include "Messages.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
+#include "users/Accounts.h"
+#include "data/DateTimes.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
 
 AccountRules::AccountRules(TDM1& dm)
     : QObject(&dm)

@@ -1,7 +1,7 @@
-#include "Accounts.h"
+#include "users/Accounts.h"
 
-#include "Messages.h"
-#include "TDM1.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
 
 const QStringList& Accounts::yesNoFields()
 {

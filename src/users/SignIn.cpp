@@ -1,9 +1,9 @@
-#include "SignIn.h"
+#include "users/SignIn.h"
 
-#include "DateTimes.h"
-#include "PasswordDigest.h"
-#include "TDM1.h"
-#include "WorkstationFacts.h"
+#include "data/DateTimes.h"
+#include "users/PasswordDigest.h"
+#include "data/TDM1.h"
+#include "users/WorkstationFacts.h"
 
 SignIn::SignIn(TDM1& dm)
     : computerName(&WorkstationFacts::computerName)

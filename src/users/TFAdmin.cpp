@@ -1,10 +1,10 @@
-#include "TFAdmin.h"
+#include "users/TFAdmin.h"
 
-#include "DBCheckBox.h"
-#include "DBNavigator.h"
-#include "DataGrid.h"
-#include "TDM1.h"
-#include "UserAdministration.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBNavigator.h"
+#include "controls/DataGrid.h"
+#include "data/TDM1.h"
+#include "users/UserAdministration.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "TFLozinka.h"
+#include "users/TFLozinka.h"
 
-#include "TDM1.h"
-#include "UserAdministration.h"
+#include "data/TDM1.h"
+#include "users/UserAdministration.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "TFPass.h"
+#include "users/TFPass.h"
 
-#include "Messages.h"
-#include "TDM1.h"
-#include "TFAdmin.h"
-#include "UserAdministration.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
+#include "users/TFAdmin.h"
+#include "users/UserAdministration.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "UserAdministration.h"
+#include "users/UserAdministration.h"
 
-#include "AccountRules.h"
-#include "ControlsBatch.h"
-#include "Messages.h"
-#include "PasswordDigest.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
+#include "users/AccountRules.h"
+#include "data/ControlsBatch.h"
+#include "ports/Messages.h"
+#include "users/PasswordDigest.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
 
 namespace UserAdministration {
 

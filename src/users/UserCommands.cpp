@@ -1,10 +1,10 @@
-#include "UserCommands.h"
+#include "users/UserCommands.h"
 
-#include "Accounts.h"
-#include "TDM1.h"
-#include "TFAdmin.h"
-#include "TFLozinka.h"
-#include "TFPass.h"
+#include "users/Accounts.h"
+#include "data/TDM1.h"
+#include "users/TFAdmin.h"
+#include "users/TFLozinka.h"
+#include "users/TFPass.h"
 
 #include <QLineEdit>
 

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
-#include "TFAdmin.h"
-#include "TFLozinka.h"
-#include "TFPass.h"
+#include "users/TFAdmin.h"
+#include "users/TFLozinka.h"
+#include "users/TFPass.h"
 
 class QWidget;
 class TDM1;

@@ -1,4 +1,4 @@
-#include "WorkstationFacts.h"
+#include "users/WorkstationFacts.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

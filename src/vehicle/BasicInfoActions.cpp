@@ -1,9 +1,9 @@
-#include "BasicInfoActions.h"
+#include "vehicle/BasicInfoActions.h"
 
-#include "Dataset.h"
-#include "Messages.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
+#include "data/Dataset.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
 
 #include <QDir>
 #include <QFile>

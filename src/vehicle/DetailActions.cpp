@@ -1,9 +1,9 @@
-#include "DetailActions.h"
+#include "vehicle/DetailActions.h"
 
-#include "ControlsBatch.h"
-#include "Dataset.h"
-#include "Messages.h"
-#include "TDM1.h"
+#include "data/ControlsBatch.h"
+#include "data/Dataset.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
 
 #include <QLocale>
 

@@ -1,15 +1,14 @@
-#include "TFDetaljno.h"
+#include "vehicle/TFDetaljno.h"
 
-#include "DBImage.h"
-#include "DBNavigator.h"
-#include "DBShadowText.h"
-#include "DataGrid.h"
-#include "DatasetTableModel.h"
-#include "DetailActions.h"
-#include "ErrorGuard.h"
-#include "QtMessages.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
+#include "controls/DBImage.h"
+#include "controls/DBNavigator.h"
+#include "controls/DBShadowText.h"
+#include "controls/DataGrid.h"
+#include "controls/DatasetTableModel.h"
+#include "vehicle/DetailActions.h"
+#include "controls/ErrorGuard.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -125,10 +124,8 @@ TFDetaljno::TFDetaljno(TDM1& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Detail vehicle info"));
     setModal(true);
 
-    askDeleteRecord = [] {
-        return QtMessages::ask(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
-                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-            == QMessageBox::Ok;
+    askDeleteRecord = [&dm] {
+        return dm.ports().messages->askOkCancel(QStringLiteral("Delete record?"), QStringLiteral("Confirm"));
     };
 
     Pages = new QTabWidget(this);

@@ -1,11 +1,11 @@
-#include "TFInfo.h"
+#include "vehicle/TFInfo.h"
 
-#include "BasicInfoActions.h"
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DBImage.h"
-#include "ErrorGuard.h"
-#include "TDM1.h"
+#include "vehicle/BasicInfoActions.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBEdit.h"
+#include "controls/DBImage.h"
+#include "controls/ErrorGuard.h"
+#include "data/TDM1.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

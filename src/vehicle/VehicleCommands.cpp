@@ -1,10 +1,10 @@
-#include "VehicleCommands.h"
+#include "vehicle/VehicleCommands.h"
 
-#include "Dataset.h"
-#include "Messages.h"
-#include "TDM1.h"
-#include "TFDetaljno.h"
-#include "TFInfo.h"
+#include "data/Dataset.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
+#include "vehicle/TFDetaljno.h"
+#include "vehicle/TFInfo.h"
 
 #include <QDir>
 

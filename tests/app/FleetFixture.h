@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AccountFixture.h"
-#include "AppWindows.h"
-#include "TFGlavni.h"
-#include "TFLogIn.h"
+#include "users/AccountFixture.h"
+#include "app/AppWindows.h"
+#include "app/TFGlavni.h"
+#include "users/TFLogIn.h"
 
 // The accounts of AccountFixture, a small fleet, and the windows of a run
 // built over them (the main window has loaded every table).

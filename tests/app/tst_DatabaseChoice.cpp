@@ -1,4 +1,4 @@
-#include "DatabaseChoice.h"
+#include "app/DatabaseChoice.h"
 
 #include <QDir>
 #include <QTest>

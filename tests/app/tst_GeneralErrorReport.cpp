@@ -1,6 +1,6 @@
-#include "Dataset.h"
-#include "MotrinoApplication.h"
-#include "TestPorts.h"
+#include "data/Dataset.h"
+#include "app/MotrinoApplication.h"
+#include "support/TestPorts.h"
 
 #include <QPushButton>
 #include <QTest>

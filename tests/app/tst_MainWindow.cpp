@@ -1,5 +1,5 @@
-#include "DataGrid.h"
-#include "ErrorGuard.h"
+#include "controls/DataGrid.h"
+#include "controls/ErrorGuard.h"
 #include "FleetFixture.h"
 
 #include <QAction>

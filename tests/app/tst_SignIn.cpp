@@ -1,8 +1,8 @@
 #include "FleetFixture.h"
-#include "LinkLabel.h"
-#include "ProductInfo.h"
-#include "QtPause.h"
-#include "WorkstationFacts.h"
+#include "controls/LinkLabel.h"
+#include "controls/ProductInfo.h"
+#include "ui/QtPause.h"
+#include "users/WorkstationFacts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // Writes the fleet costs window's CSV export (all dates) of a database, in the
 // locale the environment names, as a user would with "Export CSV...".
 
-#include "FleetCostsWindow.h"
-#include "TDM1.h"
-#include "TestPorts.h"
+#include "costs/FleetCostsWindow.h"
+#include "data/TDM1.h"
+#include "support/TestPorts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "CostsCsv.h"
-#include "CostsError.h"
-#include "CostRows.h"
+#include "costs/CostsCsv.h"
+#include "costs/CostsError.h"
+#include "costs/CostRows.h"
 #include "CostsFixture.h"
-#include "FleetCosts.h"
-#include "DocumentFile.h"
-#include "VehicleCosts.h"
+#include "costs/FleetCosts.h"
+#include "data/DocumentFile.h"
+#include "costs/VehicleCosts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "CostCharts.h"
-#include "CostTables.h"
-#include "CostsCommands.h"
+#include "costs/CostCharts.h"
+#include "costs/CostTables.h"
+#include "costs/CostsCommands.h"
 #include "CostsFixture.h"
-#include "FleetCostsWindow.h"
-#include "VehicleCostsWindow.h"
+#include "costs/FleetCostsWindow.h"
+#include "costs/VehicleCostsWindow.h"
 
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>

@@ -4,10 +4,10 @@
 //   backup_workstation start-up DB NOW GOFILE  waits for GOFILE, then runs the start-up backup
 //                                              at the local time NOW (yyyyMMddHHmmss) and prints its outcome
 
-#include "AutomaticBackup.h"
-#include "DatabaseError.h"
-#include "Schema.h"
-#include "SqliteSession.h"
+#include "data/AutomaticBackup.h"
+#include "data/DatabaseError.h"
+#include "data/Schema.h"
+#include "data/SqliteSession.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 // write of the program's own routines. Prints "ready" once loaded.
 // Usage: batch_writer DIR
 
-#include "TDM1.h"
-#include "TableRoutines.h"
-#include "TestPorts.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
+#include "support/TestPorts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,13 +14,13 @@
 // With MOTRINO_TEST_ENGINE=postgres the workstations share a server database
 // instead of a file (TestDatabase).
 
-#include "AbortAction.h"
-#include "DatabaseFile.h"
-#include "Messages.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "ports/AbortAction.h"
+#include "data/DatabaseFile.h"
+#include "ports/Messages.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
+#include "support/TestDatabase.h"
+#include "support/TestPorts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Backups of the database file: made while another workstation writes, named
 // by the clock, thinned out over a year, put back all or nothing.
 
-#include "AutomaticBackup.h"
-#include "BackgroundBackup.h"
-#include "DatabaseBackup.h"
-#include "DatabaseFile.h"
-#include "DemoFleet.h"
+#include "data/AutomaticBackup.h"
+#include "data/BackgroundBackup.h"
+#include "data/DatabaseBackup.h"
+#include "data/DatabaseFile.h"
+#include "tools/DemoFleet.h"
 
 #include <QDir>
 #include <QFile>

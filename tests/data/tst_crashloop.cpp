@@ -1,5 +1,5 @@
-#include "DatabaseFile.h"
-#include "DemoFleet.h"
+#include "data/DatabaseFile.h"
+#include "tools/DemoFleet.h"
 
 #include <QDir>
 #include <QFileInfo>

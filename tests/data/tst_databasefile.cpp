@@ -1,6 +1,6 @@
-#include "DatabaseFile.h"
-#include "DemoFleet.h"
-#include "LockHolder.h"
+#include "data/DatabaseFile.h"
+#include "tools/DemoFleet.h"
+#include "support/LockHolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "Dataset.h"
-#include "Schema.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "DataModuleFixture.h"
-#include "DateTime.h"
-#include "FieldText.h"
+#include "support/DataModuleFixture.h"
+#include "data/DateTime.h"
+#include "data/FieldText.h"
 
 #include <QTest>
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
-#include "Dataset.h"
-#include "Money.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
+#include "support/TestDatabase.h"
+#include "support/TestPorts.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "DataModuleFixture.h"
-#include "DatasetRow.h"
+#include "support/DataModuleFixture.h"
+#include "data/DatasetRow.h"
 
 #include <QTest>
 

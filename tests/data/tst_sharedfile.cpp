@@ -1,11 +1,11 @@
-#include "AbortAction.h"
-#include "DatabaseFile.h"
-#include "LockHolder.h"
-#include "SqliteSession.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "ports/AbortAction.h"
+#include "data/DatabaseFile.h"
+#include "support/LockHolder.h"
+#include "data/SqliteSession.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
+#include "support/TestDatabase.h"
+#include "support/TestPorts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DataModuleFixture.h"
+#include "support/DataModuleFixture.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "DatabaseFile.h"
-#include "DateTimes.h"
-#include "DemoFleet.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "data/DatabaseFile.h"
+#include "data/DateTimes.h"
+#include "tools/DemoFleet.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
+#include "support/TestDatabase.h"
+#include "support/TestPorts.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,10 +3,10 @@
 // Usage: workstation_writer DIR|URL USER VEHICLE_ID FIELD VALUE
 // (the folder of the database file, or the server database's URL)
 
-#include "DatabaseFile.h"
-#include "TDM1.h"
-#include "TableRoutines.h"
-#include "TestPorts.h"
+#include "data/DatabaseFile.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
+#include "support/TestPorts.h"
 
 #include <QCoreApplication>
 #include <QDir>

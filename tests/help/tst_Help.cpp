@@ -1,8 +1,8 @@
-#include "HelpCommands.h"
-#include "LinkLabel.h"
-#include "ProductInfo.h"
-#include "TFAbout.h"
-#include "TestPorts.h"
+#include "help/HelpCommands.h"
+#include "controls/LinkLabel.h"
+#include "controls/ProductInfo.h"
+#include "help/TFAbout.h"
+#include "support/TestPorts.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dossier.h"
+#include "report/Dossier.h"
 
 #include <QBuffer>
 #include <QImage>

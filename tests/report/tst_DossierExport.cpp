@@ -1,6 +1,6 @@
-#include "DataModuleFixture.h"
-#include "DossierBuilder.h"
-#include "DossierExport.h"
+#include "support/DataModuleFixture.h"
+#include "report/DossierBuilder.h"
+#include "report/DossierExport.h"
 #include "SampleDossier.h"
 
 #include <QDir>

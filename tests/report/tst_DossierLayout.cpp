@@ -1,6 +1,6 @@
-#include "DossierLayout.h"
+#include "report/DossierLayout.h"
 #include "SampleDossier.h"
-#include "TextBox.h"
+#include "report/TextBox.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "DataModuleFixture.h"
-#include "ExpiryWarning.h"
-#include "WarningDocument.h"
+#include "support/DataModuleFixture.h"
+#include "search/ExpiryWarning.h"
+#include "search/WarningDocument.h"
 
 #include <QDir>
 #include <QFile>

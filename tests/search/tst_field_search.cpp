@@ -1,5 +1,5 @@
-#include "DataModuleFixture.h"
-#include "FieldSearch.h"
+#include "support/DataModuleFixture.h"
+#include "search/FieldSearch.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "DataModuleFixture.h"
-#include "MaintenanceWarning.h"
-#include "WarningDocument.h"
+#include "support/DataModuleFixture.h"
+#include "search/MaintenanceWarning.h"
+#include "search/WarningDocument.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "DataModuleFixture.h"
-#include "SearchCommands.h"
-#include "TFIstek.h"
-#include "TFTermin.h"
-#include "TFTrazi.h"
+#include "support/DataModuleFixture.h"
+#include "search/SearchCommands.h"
+#include "search/TFIstek.h"
+#include "search/TFTermin.h"
+#include "search/TFTrazi.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ErrorGuard.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "controls/ErrorGuard.h"
+#include "data/TDM1.h"
+#include "support/TestDatabase.h"
+#include "support/TestPorts.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 
-#include "Connection.h"
-#include "DatabaseFile.h"
-#include "Schema.h"
+#include "data/Connection.h"
+#include "data/DatabaseFile.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

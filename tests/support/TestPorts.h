@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AppControl.h"
-#include "Desktop.h"
-#include "Messages.h"
-#include "Pause.h"
-#include "Ports.h"
-#include "WaitIndicator.h"
+#include "ports/AppControl.h"
+#include "ports/Desktop.h"
+#include "ports/Messages.h"
+#include "ports/Pause.h"
+#include "ports/Ports.h"
+#include "ports/WaitIndicator.h"
 
 #include <QList>
 #include <QString>
@@ -39,6 +39,7 @@ public:
             return onConfirm(text);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
+    bool askOkCancel(const QString& text, const QString& title) override { return confirm(text, title); }
     QStringList texts() const
     {
         QStringList out;

@@ -2,14 +2,14 @@
 // damaged and foreign files fail with no target left, deleted, moved and
 // orphaned rows are handled as the format and the office expect.
 
-#include "DatabaseFile.h"
-#include "JetDecode.h"
-#include "LegacyFile.h"
-#include "LegacyImport.h"
-#include "Schema.h"
-#include "SignIn.h"
-#include "TDM1.h"
-#include "TestPorts.h"
+#include "data/DatabaseFile.h"
+#include "tools/import/JetDecode.h"
+#include "tools/import/LegacyFile.h"
+#include "tools/import/LegacyImport.h"
+#include "data/Schema.h"
+#include "users/SignIn.h"
+#include "data/TDM1.h"
+#include "support/TestPorts.h"
 
 #include <QCryptographicHash>
 #include <QDir>

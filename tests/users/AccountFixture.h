@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AccountRules.h"
-#include "PasswordDigest.h"
-#include "TDM1.h"
-#include "TestDatabase.h"
-#include "TestPorts.h"
+#include "users/AccountRules.h"
+#include "users/PasswordDigest.h"
+#include "data/TDM1.h"
+#include "support/TestDatabase.h"
+#include "support/TestPorts.h"
 
 #include <memory>
 #include <stdexcept>

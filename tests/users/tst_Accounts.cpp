@@ -1,5 +1,5 @@
-#include "AccountFixture.h"
-#include "Accounts.h"
+#include "users/AccountFixture.h"
+#include "users/Accounts.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
-#include "AccountFixture.h"
-#include "Accounts.h"
-#include "DBCheckBox.h"
-#include "DBNavigator.h"
-#include "DataGrid.h"
-#include "SignIn.h"
-#include "TFAdmin.h"
-#include "TFLozinka.h"
-#include "TFPass.h"
-#include "UserCommands.h"
+#include "users/AccountFixture.h"
+#include "users/Accounts.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBNavigator.h"
+#include "controls/DataGrid.h"
+#include "users/SignIn.h"
+#include "users/TFAdmin.h"
+#include "users/TFLozinka.h"
+#include "users/TFPass.h"
+#include "users/UserCommands.h"
 
 #include <QAbstractButton>
 #include <QApplication>

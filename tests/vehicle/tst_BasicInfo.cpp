@@ -1,9 +1,9 @@
-#include "BasicInfoActions.h"
-#include "DataModuleFixture.h"
-#include "DBEdit.h"
-#include "DBImage.h"
-#include "TFInfo.h"
-#include "VehicleFixture.h"
+#include "vehicle/BasicInfoActions.h"
+#include "support/DataModuleFixture.h"
+#include "controls/DBEdit.h"
+#include "controls/DBImage.h"
+#include "vehicle/TFInfo.h"
+#include "support/VehicleFixture.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "DataGrid.h"
-#include "DataModuleFixture.h"
-#include "DatasetTableModel.h"
-#include "DateTimes.h"
-#include "DBImage.h"
-#include "DBNavigator.h"
-#include "DBShadowText.h"
-#include "DetailActions.h"
-#include "TFDetaljno.h"
-#include "VehicleFixture.h"
+#include "controls/DataGrid.h"
+#include "support/DataModuleFixture.h"
+#include "controls/DatasetTableModel.h"
+#include "data/DateTimes.h"
+#include "controls/DBImage.h"
+#include "controls/DBNavigator.h"
+#include "controls/DBShadowText.h"
+#include "vehicle/DetailActions.h"
+#include "vehicle/TFDetaljno.h"
+#include "support/VehicleFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -421,20 +421,16 @@ private slots:
         QCOMPARE(m_ports->messages.shown.size(), 1);
     }
 
-    // "Delete record?" copies its text with Ctrl+C like every other box.
-    void deleteQuestionCopiesItsText()
+    // "Delete record?" is an OK/Cancel question whose default is to keep the row.
+    void deleteQuestionIsOkCancelWithCancelFirst()
     {
         TFDetaljno window(*m_dm);
-        QApplication::clipboard()->clear();
-        QTimer::singleShot(0, [] {
-            QWidget* box = QApplication::activeModalWidget();
-            QVERIFY(box);
-            QVERIFY(QTest::qWaitForWindowActive(box));
-            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
         QVERIFY(!window.askDeleteRecord());
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Delete record?"));
+        QCOMPARE(m_ports->messages.shown.size(), 1);
+        QCOMPARE(m_ports->messages.shown.first().kind, ShownMessage::Kind::Question);
+        QCOMPARE(m_ports->messages.shown.first().text, QStringLiteral("Delete record?"));
+        QCOMPARE(m_ports->messages.shown.first().title, QStringLiteral("Confirm"));
+        m_ports->messages.shown.clear();
     }
 
     // A long brand is elided in the header and shown whole in its tooltip; a grid column fits the rows in view.

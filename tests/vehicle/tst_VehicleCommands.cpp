@@ -1,9 +1,9 @@
-#include "DataModuleFixture.h"
-#include "DBEdit.h"
-#include "TFDetaljno.h"
-#include "TFInfo.h"
-#include "VehicleCommands.h"
-#include "VehicleFixture.h"
+#include "support/DataModuleFixture.h"
+#include "controls/DBEdit.h"
+#include "vehicle/TFDetaljno.h"
+#include "vehicle/TFInfo.h"
+#include "vehicle/VehicleCommands.h"
+#include "support/VehicleFixture.h"
 
 #include <QDir>
 #include <QPushButton>

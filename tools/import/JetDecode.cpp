@@ -1,4 +1,4 @@
-#include "JetDecode.h"
+#include "tools/import/JetDecode.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "LegacyFile.h"
+#include "tools/import/LegacyFile.h"
 
-#include "JetDecode.h"
+#include "tools/import/JetDecode.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LegacyValue.h"
+#include "tools/import/LegacyValue.h"
 
-#include "TableDef.h"
+#include "data/TableDef.h"
 
 #include <QString>
 #include <QStringList>

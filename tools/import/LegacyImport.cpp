@@ -1,13 +1,13 @@
-#include "LegacyImport.h"
+#include "tools/import/LegacyImport.h"
 
-#include "JetDecode.h"
-#include "LegacyFile.h"
+#include "tools/import/JetDecode.h"
+#include "tools/import/LegacyFile.h"
 
-#include "Connection.h"
-#include "DatabaseError.h"
-#include "DatabaseFile.h"
-#include "DateTime.h"
-#include "Schema.h"
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/DatabaseFile.h"
+#include "data/DateTime.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

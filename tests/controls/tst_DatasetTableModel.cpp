@@ -1,8 +1,8 @@
-#include "DataGrid.h"
-#include "DataModuleFixture.h"
-#include "DatasetTableModel.h"
-#include "DBNavigator.h"
-#include "VehicleFixture.h"
+#include "controls/DataGrid.h"
+#include "support/DataModuleFixture.h"
+#include "controls/DatasetTableModel.h"
+#include "controls/DBNavigator.h"
+#include "support/VehicleFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AbortAction.h"
-#include "ApplicationEnded.h"
-#include "Messages.h"
+#include "ports/AbortAction.h"
+#include "ports/ApplicationEnded.h"
+#include "ports/Messages.h"
 
 #include <QObject>
 #include <QString>

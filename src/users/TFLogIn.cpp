@@ -1,13 +1,12 @@
-#include "TFLogIn.h"
+#include "users/TFLogIn.h"
 
-#include "Desktop.h"
-#include "LinkLabel.h"
-#include "Pause.h"
-#include "ProductInfo.h"
-#include "TDM1.h"
-#include "TFGlavni.h"
-#include "TableRoutines.h"
-#include "Accounts.h"
+#include "ports/Desktop.h"
+#include "controls/LinkLabel.h"
+#include "ports/Pause.h"
+#include "controls/ProductInfo.h"
+#include "data/TDM1.h"
+#include "data/TableRoutines.h"
+#include "users/Accounts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,15 +106,6 @@ TFLogIn::TFLogIn(TDM1& dm, QWidget* parent)
     User->setFocus();
 }
 
-void TFLogIn::setMainWindow(TFGlavni* mainWindow)
-{
-    m_main = mainWindow;
-    connect(mainWindow, &TFGlavni::closed, this, [this] {
-        close();
-        QCoreApplication::quit();
-    });
-}
-
 void TFLogIn::showBanner(const QString& text, const QColor& colour)
 {
     POR->setText(text);
@@ -169,17 +159,10 @@ void TFLogIn::BOKClick()
     }
 
     m_dm.SignedInUser = user;
-    if (m_main)
-        m_main->setActiveUser(user);
     m_signIn.recordSignIn(user);
-    if (m_main) {
-        m_main->ApplyRights(m_dm.TAdmin);
-        m_main->show();
-        m_main->activateWindow();
-    }
+    emit signedIn(user);
     // The login window stays open, out of sight, until the main window closes.
     hide();
-    emit signedIn();
 }
 
 void TFLogIn::BCANClick()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldText.h"
-#include "Schema.h"
+#include "data/FieldText.h"
+#include "data/Schema.h"
 
 #include <QDate>
 #include <QLocale>

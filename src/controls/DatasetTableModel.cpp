@@ -1,11 +1,11 @@
-#include "DatasetTableModel.h"
+#include "controls/DatasetTableModel.h"
 
-#include "Dataset.h"
-#include "FieldFormat.h"
-#include "FieldText.h"
+#include "data/Dataset.h"
+#include "controls/FieldFormat.h"
+#include "data/FieldText.h"
 
 #include <QDate>
-#include "DateTime.h"
+#include "data/DateTime.h"
 
 DatasetTableModel::DatasetTableModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)

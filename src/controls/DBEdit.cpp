@@ -1,9 +1,9 @@
-#include "DBEdit.h"
+#include "controls/DBEdit.h"
 
-#include "Dataset.h"
-#include "ErrorGuard.h"
-#include "FieldFormat.h"
-#include "FieldLink.h"
+#include "data/Dataset.h"
+#include "controls/ErrorGuard.h"
+#include "controls/FieldFormat.h"
+#include "controls/FieldLink.h"
 
 #include <QScopedValueRollback>
 

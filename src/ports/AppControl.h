@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApplicationEnded.h"
+#include "ports/ApplicationEnded.h"
 
 // Ends the application. The real implementation never returns; a test
 // implementation records the request and returns, after which the caller

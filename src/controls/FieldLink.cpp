@@ -1,6 +1,6 @@
-#include "FieldLink.h"
+#include "controls/FieldLink.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 
 FieldLink::FieldLink(Dataset& dataset, const QString& field, QObject* parent, std::function<void()> refresh)
     : QObject(parent)

@@ -1,10 +1,10 @@
-#include "DataGrid.h"
+#include "controls/DataGrid.h"
 
-#include "DataGridDelegate.h"
-#include "Dataset.h"
-#include "DatasetTableModel.h"
-#include "ErrorGuard.h"
-#include "FieldFormat.h"
+#include "controls/DataGridDelegate.h"
+#include "data/Dataset.h"
+#include "controls/DatasetTableModel.h"
+#include "controls/ErrorGuard.h"
+#include "controls/FieldFormat.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "DBNavigator.h"
+#include "controls/DBNavigator.h"
 
-#include "DataGrid.h"
-#include "Dataset.h"
-#include "ErrorGuard.h"
+#include "controls/DataGrid.h"
+#include "data/Dataset.h"
+#include "controls/ErrorGuard.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
-#include "DataModuleFixture.h"
-#include "DBCheckBox.h"
-#include "DBDateEdit.h"
-#include "DBEdit.h"
-#include "DBImage.h"
-#include "DBNavigator.h"
-#include "DateTime.h"
-#include "FieldFormat.h"
-#include "VehicleFixture.h"
+#include "support/DataModuleFixture.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBDateEdit.h"
+#include "controls/DBEdit.h"
+#include "controls/DBImage.h"
+#include "controls/DBNavigator.h"
+#include "data/DateTime.h"
+#include "controls/FieldFormat.h"
+#include "support/VehicleFixture.h"
 
 #include <QBuffer>
 #include <QToolButton>

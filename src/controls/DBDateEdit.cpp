@@ -1,10 +1,10 @@
-#include "DBDateEdit.h"
+#include "controls/DBDateEdit.h"
 
-#include "Dataset.h"
-#include "ErrorGuard.h"
-#include "FieldFormat.h"
-#include "FieldText.h"
-#include "FieldLink.h"
+#include "data/Dataset.h"
+#include "controls/ErrorGuard.h"
+#include "controls/FieldFormat.h"
+#include "data/FieldText.h"
+#include "controls/FieldLink.h"
 
 #include <QScopedValueRollback>
 

@@ -17,4 +17,6 @@ public:
     virtual void information(const QString& text, const QString& title) = 0;
     // Yes/No question with the warning icon; No is the default answer.
     virtual bool confirm(const QString& text, const QString& title) = 0;
+    // OK/Cancel question with the question icon; Cancel is the default answer.
+    virtual bool askOkCancel(const QString& text, const QString& title) = 0;
 };

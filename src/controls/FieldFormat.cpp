@@ -1,11 +1,11 @@
-#include "FieldFormat.h"
+#include "controls/FieldFormat.h"
 
-#include "FieldText.h"
+#include "data/FieldText.h"
 
-#include "Money.h"
-#include "NumberText.h"
+#include "data/Money.h"
+#include "data/NumberText.h"
 
-#include "DateTime.h"
+#include "data/DateTime.h"
 
 #include <cmath>
 #include <limits>

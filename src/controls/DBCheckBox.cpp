@@ -1,6 +1,6 @@
-#include "DBCheckBox.h"
+#include "controls/DBCheckBox.h"
 
-#include "FieldLink.h"
+#include "controls/FieldLink.h"
 
 DBCheckBox::DBCheckBox(Dataset& dataset, const QString& field, const QString& caption, QWidget* parent)
     : QCheckBox(caption, parent)

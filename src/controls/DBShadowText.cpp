@@ -1,6 +1,6 @@
-#include "DBShadowText.h"
+#include "controls/DBShadowText.h"
 
-#include "FieldLink.h"
+#include "controls/FieldLink.h"
 
 #include <QEvent>
 #include <QPainter>

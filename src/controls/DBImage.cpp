@@ -1,6 +1,6 @@
-#include "DBImage.h"
+#include "controls/DBImage.h"
 
-#include "FieldLink.h"
+#include "controls/FieldLink.h"
 
 #include <QPainter>
 

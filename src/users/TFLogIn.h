@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SignIn.h"
+#include "users/SignIn.h"
 
 #include <QDate>
 #include <QDialog>
@@ -11,18 +11,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDM1;
-class TFGlavni;
 
 // The login window: the first window the user sees and the one whose closing
-// ends the program. A successful sign-in records the login, applies the
-// account's rights to the main window, and hands over to it.
+// ends the program. A successful sign-in records the login and announces it;
+// the application then applies the account's rights to the main window and
+// shows it.
 class TFLogIn : public QDialog {
     Q_OBJECT
 public:
     explicit TFLogIn(TDM1& dm, QWidget* parent = nullptr);
-
-    // The main window is created after this one; sign-in shows it.
-    void setMainWindow(TFGlavni* mainWindow);
 
     // Called with today's date on every press of "OK", before the check:
     // the expiry warnings' date interval starts from the day of sign-in.
@@ -44,8 +41,8 @@ public:
     void Label1Click();
 
 signals:
-    // The user is signed in and the main window is shown.
-    void signedIn();
+    // The user is signed in and the login recorded; this window hides right after.
+    void signedIn(const QString& user);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,7 +55,6 @@ private:
     void showBanner(const QString& text, const QColor& colour);
 
     TDM1& m_dm;
-    TFGlavni* m_main = nullptr;
     SignIn m_signIn;
     bool m_activated = false;
 };

@@ -1,10 +1,10 @@
-#include "DataGridDelegate.h"
+#include "controls/DataGridDelegate.h"
 
-#include "DataGrid.h"
-#include "DatasetTableModel.h"
-#include "ErrorGuard.h"
-#include "FieldFormat.h"
-#include "Schema.h"
+#include "controls/DataGrid.h"
+#include "controls/DatasetTableModel.h"
+#include "controls/ErrorGuard.h"
+#include "controls/FieldFormat.h"
+#include "data/Schema.h"
 
 #include <QComboBox>
 #include <QLineEdit>
