@@ -9,6 +9,8 @@ trap 'rm -rf "$WORK"' EXIT
 (cd "$WORK" && cpack --config "$BUILD/CPackConfig.cmake" -G DEB >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; exit 1; }
 deb=$(ls "$WORK"/*.deb | head -1)
 [ -n "$deb" ] || { echo "no package was made"; exit 1; }
+ddeb=$(ls "$WORK"/motrino-dbgsym_*.ddeb 2>/dev/null | head -1)
+[ -n "$ddeb" ] || { echo "no debug symbols package was made"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -22,6 +24,21 @@ for f in usr/bin/motrino usr/bin/motrino-db usr/bin/motrino-desktop usr/share/ap
     [ -e "$WORK/root/$f" ] || { echo "missing from the package: $f"; exit 1; }
 done
 grep -q '^Categories=Office;' "$WORK/root/usr/share/applications/motrino.desktop"
+
+# The programs ship stripped; the symbols package holds each one's debug
+# information under its build id, and depends on this very version.
+dpkg -x "$ddeb" "$WORK/dbgsym"
+for program in motrino motrino-db; do
+    binary="$WORK/root/usr/bin/$program"
+    file "$binary" | grep -q ', stripped' || { echo "$program is not stripped: $(file -b "$binary")"; exit 1; }
+    id=$(readelf -n "$binary" | sed -n 's/^ *Build ID: //p')
+    [ -n "$id" ] || { echo "$program has no build id"; exit 1; }
+    [ -s "$WORK/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] \
+        || { echo "no debug information for $program (build id $id)"; exit 1; }
+done
+[ "$(dpkg-deb -f "$ddeb" Depends)" = "motrino (= $(dpkg-deb -f "$deb" Version))" ] \
+    || { echo "the symbols package depends on: $(dpkg-deb -f "$ddeb" Depends)"; exit 1; }
+echo "programs $(du -k "$WORK/root/usr/bin/motrino" | cut -f1) KiB stripped, symbols in $(basename "$ddeb")"
 
 QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" --help | grep -q "motrino-db COMMAND"
 (cd "$WORK" && QT_QPA_PLATFORM=offscreen "$WORK/root/usr/bin/motrino-db" init test.dbfx >/dev/null \
