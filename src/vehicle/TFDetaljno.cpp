@@ -128,79 +128,79 @@ TFDetaljno::TFDetaljno(TDM1& dm, QWidget* parent)
         return dm.ports().messages->askOkCancel(QStringLiteral("Delete record?"), QStringLiteral("Confirm"));
     };
 
-    Pages = new QTabWidget(this);
-    Pages->setObjectName(QStringLiteral("PageControl"));
+    ui.Pages = new QTabWidget(this);
+    ui.Pages->setObjectName(QStringLiteral("PageControl"));
 
     // "Tire fitting"
     {
         auto* page = new QWidget;
         auto* layout = new QHBoxLayout(page);
-        layout->addWidget(section(QStringLiteral("Tire fitting"), dm.TGume, GridGume, NavGume, POPGume, AutorGume,
-                                  &TFDetaljno::POPGumePopup));
-        Pages->addTab(page, QStringLiteral("Tire fitting"));
-        GridGume->setMinimumWidth(gridWidth(tyreColumns()));
+        layout->addWidget(section(QStringLiteral("Tire fitting"), dm.TGume, ui.GridGume, ui.NavGume, ui.POPGume,
+                                  ui.AutorGume, &TFDetaljno::POPGumePopup));
+        ui.Pages->addTab(page, QStringLiteral("Tire fitting"));
+        ui.GridGume->setMinimumWidth(gridWidth(tyreColumns()));
     }
     // "Regular maintenance"
     {
         auto* page = new QWidget;
         auto* layout = new QHBoxLayout(page);
-        layout->addWidget(section(QStringLiteral("Regular maintenance"), dm.TOdrz, GridOdrz, NavOdrz, POPOdrz,
-                                  AutorOdrz, &TFDetaljno::POPOdrzPopup),
+        layout->addWidget(section(QStringLiteral("Regular maintenance"), dm.TOdrz, ui.GridOdrz, ui.NavOdrz, ui.POPOdrz,
+                                  ui.AutorOdrz, &TFDetaljno::POPOdrzPopup),
                           1);
-        layout->addWidget(searchColumn(ENar, Button1, ERac, Button2, BitBtn2));
-        Pages->addTab(page, QStringLiteral("Regular maintenance"));
-        GridOdrz->setMinimumWidth(gridWidth(maintenanceColumns()));
-        ErrorGuard::connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-        ErrorGuard::connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-        ErrorGuard::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+        layout->addWidget(searchColumn(ui.ENar, ui.Button1, ui.ERac, ui.Button2, ui.BitBtn2));
+        ui.Pages->addTab(page, QStringLiteral("Regular maintenance"));
+        ui.GridOdrz->setMinimumWidth(gridWidth(maintenanceColumns()));
+        ErrorGuard::connect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+        ErrorGuard::connect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+        ErrorGuard::connect(ui.BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     }
     // "Additional repairs"
     {
         auto* page = new QWidget;
         auto* layout = new QHBoxLayout(page);
-        layout->addWidget(section(QStringLiteral("Additional repairs"), dm.TPopravci, GridPop, NavPop, POPPop,
-                                  AutorPop, &TFDetaljno::POPPopPopup),
+        layout->addWidget(section(QStringLiteral("Additional repairs"), dm.TPopravci, ui.GridPop, ui.NavPop, ui.POPPop,
+                                  ui.AutorPop, &TFDetaljno::POPPopPopup),
                           1);
-        layout->addWidget(searchColumn(ENar2, Button3, ERac2, Button4, BitBtn3));
-        Pages->addTab(page, QStringLiteral("Additional repairs"));
-        GridPop->setMinimumWidth(gridWidth(repairColumns()));
-        ErrorGuard::connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-        ErrorGuard::connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-        ErrorGuard::connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+        layout->addWidget(searchColumn(ui.ENar2, ui.Button3, ui.ERac2, ui.Button4, ui.BitBtn3));
+        ui.Pages->addTab(page, QStringLiteral("Additional repairs"));
+        ui.GridPop->setMinimumWidth(gridWidth(repairColumns()));
+        ErrorGuard::connect(ui.Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+        ErrorGuard::connect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+        ErrorGuard::connect(ui.BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     }
     // "MOT test, insurance  && leasing"
     {
         auto* page = new QWidget;
         auto* layout = new QHBoxLayout(page);
-        layout->addWidget(section(QStringLiteral("MOT test & insurance"), dm.TOsigPreg, GridPregl, NavPregl, POPPregl,
-                                  AutorPregl, &TFDetaljno::POPPreglPopup),
+        layout->addWidget(section(QStringLiteral("MOT test & insurance"), dm.TOsigPreg, ui.GridPregl, ui.NavPregl,
+                                  ui.POPPregl, ui.AutorPregl, &TFDetaljno::POPPreglPopup),
                           4);
-        layout->addWidget(section(QStringLiteral("Leasing"), dm.TLeasing, GridLeas, NavLeas, POPLeas, AutorLeas,
-                                  &TFDetaljno::POPLeasPopup),
+        layout->addWidget(section(QStringLiteral("Leasing"), dm.TLeasing, ui.GridLeas, ui.NavLeas, ui.POPLeas,
+                                  ui.AutorLeas, &TFDetaljno::POPLeasPopup),
                           3);
-        Pages->addTab(page, QStringLiteral("MOT test, insurance  && leasing"));
-        GridPregl->setMinimumWidth(gridWidth(feeColumns()));
-        GridLeas->setMinimumWidth(gridWidth(leasingColumns()));
+        ui.Pages->addTab(page, QStringLiteral("MOT test, insurance  && leasing"));
+        ui.GridPregl->setMinimumWidth(gridWidth(feeColumns()));
+        ui.GridLeas->setMinimumWidth(gridWidth(leasingColumns()));
     }
     // "Other expenses, milage && fuel "
     {
         auto* page = new QWidget;
         auto* layout = new QHBoxLayout(page);
-        layout->addWidget(section(QStringLiteral("Other expenses"), dm.TOstali, GridOst, NavOst, POPOst, AutorOst,
-                                  &TFDetaljno::POPOstPopup),
+        layout->addWidget(section(QStringLiteral("Other expenses"), dm.TOstali, ui.GridOst, ui.NavOst, ui.POPOst,
+                                  ui.AutorOst, &TFDetaljno::POPOstPopup),
                           3);
-        layout->addWidget(section(QStringLiteral("Mileage and fuel"), dm.TKilometri, GridKilo, NavKilo, POPKilo,
-                                  AutorKilo, &TFDetaljno::POPKiloPopup),
+        layout->addWidget(section(QStringLiteral("Mileage and fuel"), dm.TKilometri, ui.GridKilo, ui.NavKilo,
+                                  ui.POPKilo, ui.AutorKilo, &TFDetaljno::POPKiloPopup),
                           4);
-        Pages->addTab(page, QStringLiteral("Other expenses, milage && fuel "));
-        GridOst->setMinimumWidth(gridWidth(otherColumns()));
-        GridKilo->setMinimumWidth(gridWidth(mileageColumns()));
+        ui.Pages->addTab(page, QStringLiteral("Other expenses, milage && fuel "));
+        ui.GridOst->setMinimumWidth(gridWidth(otherColumns()));
+        ui.GridKilo->setMinimumWidth(gridWidth(mileageColumns()));
     }
-    Pages->setCurrentIndex(0);
+    ui.Pages->setCurrentIndex(0);
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(header());
-    outer->addWidget(Pages, 1);
+    outer->addWidget(ui.Pages, 1);
     resize(1000, 660);
 }
 
@@ -211,40 +211,40 @@ QWidget* TFDetaljno::header()
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto* texts = new QVBoxLayout;
-    Marka = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Marka_Vozila"));
-    QFont brand = Marka->font();
+    ui.Marka = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Marka_Vozila"));
+    QFont brand = ui.Marka->font();
     brand.setPointSize(22);
     brand.setBold(true);
-    Marka->setFont(brand);
-    Marka->setTextColor(QColor(0, 0, 128));
+    ui.Marka->setFont(brand);
+    ui.Marka->setTextColor(QColor(0, 0, 128));
 
-    Tip = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Tip_Vozila"));
-    QFont series = Tip->font();
+    ui.Tip = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Tip_Vozila"));
+    QFont series = ui.Tip->font();
     series.setPointSize(15);
     series.setBold(true);
-    Tip->setFont(series);
-    Tip->setTextColor(QColor(0, 0, 128));
+    ui.Tip->setFont(series);
+    ui.Tip->setTextColor(QColor(0, 0, 128));
 
-    Registracija = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Registracija"));
+    ui.Registracija = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Registracija"));
     QFont plates = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     plates.setPointSize(20);
     plates.setBold(true);
-    Registracija->setFont(plates);
-    Registracija->setTextColor(QColor(128, 0, 0));
+    ui.Registracija->setFont(plates);
+    ui.Registracija->setTextColor(QColor(128, 0, 0));
 
-    NavVozilo = new DBNavigator(m_dm.TVozilo_Osnovno, DBNavigator::MoveButtons);
-    NavVozilo->setObjectName(QStringLiteral("NavVozilo"));
+    ui.NavVozilo = new DBNavigator(m_dm.TVozilo_Osnovno, DBNavigator::MoveButtons);
+    ui.NavVozilo->setObjectName(QStringLiteral("NavVozilo"));
     // The grids have their own keys; the vehicle is moved by keyboard only here.
-    NavVozilo->setTabReachable(true);
+    ui.NavVozilo->setTabReachable(true);
 
-    texts->addWidget(Marka);
-    texts->addWidget(Tip);
-    texts->addWidget(Registracija);
+    texts->addWidget(ui.Marka);
+    texts->addWidget(ui.Tip);
+    texts->addWidget(ui.Registracija);
     texts->addStretch(1);
-    texts->addWidget(NavVozilo);
+    texts->addWidget(ui.NavVozilo);
     layout->addLayout(texts, 1);
 
-    DBImage** boxes[] = {&Slika1, &Slika2, &Slika3};
+    DBImage** boxes[] = {&ui.Slika1, &ui.Slika2, &ui.Slika3};
     for (int i = 0; i < 3; ++i) {
         auto* image = new DBImage(m_dm.TVozilo_Osnovno, QStringLiteral("Slika%1").arg(i + 1));
         image->setObjectName(QStringLiteral("Slika%1").arg(i + 1));
@@ -345,7 +345,7 @@ void TFDetaljno::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Each opening starts in the grid of the page in front, ready for its keys.
-    if (QWidget* page = Pages->currentWidget())
+    if (QWidget* page = ui.Pages->currentWidget())
         if (auto* grid = page->findChild<DataGrid*>())
             grid->setFocus(Qt::OtherFocusReason);
 }
@@ -361,7 +361,7 @@ void TFDetaljno::keyPressEvent(QKeyEvent* event)
 
 void TFDetaljno::reject()
 {
-    for (DataGrid* grid : {GridGume, GridOdrz, GridPop, GridPregl, GridLeas, GridOst, GridKilo})
+    for (DataGrid* grid : {ui.GridGume, ui.GridOdrz, ui.GridPop, ui.GridPregl, ui.GridLeas, ui.GridOst, ui.GridKilo})
         if (!grid->finishPendingEdit(true))
             return;
     const bool settled = ErrorGuard::run([this] {
@@ -374,25 +374,25 @@ void TFDetaljno::reject()
 
 void TFDetaljno::Button1Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Narudzbe"), ENar->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Narudzbe"), ui.ENar->text(),
                                 QStringLiteral("Search orders"));
 }
 
 void TFDetaljno::Button2Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Racuna"), ERac->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Racuna"), ui.ERac->text(),
                                 QStringLiteral("Search invoice"));
 }
 
 void TFDetaljno::Button3Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Narudbe"), ENar2->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Narudbe"), ui.ENar2->text(),
                                 QStringLiteral("Search orders"));
 }
 
 void TFDetaljno::Button4Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Racuna"), ERac2->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Racuna"), ui.ERac2->text(),
                                 QStringLiteral("Search invoice"));
 }
 
@@ -416,10 +416,10 @@ void TFDetaljno::showLastChange(Dataset& table, QAction* item)
     item->setText(text);
 }
 
-void TFDetaljno::POPGumePopup() { showLastChange(m_dm.TGume, AutorGume); }
-void TFDetaljno::POPOdrzPopup() { showLastChange(m_dm.TOdrz, AutorOdrz); }
-void TFDetaljno::POPPopPopup() { showLastChange(m_dm.TPopravci, AutorPop); }
-void TFDetaljno::POPPreglPopup() { showLastChange(m_dm.TOsigPreg, AutorPregl); }
-void TFDetaljno::POPLeasPopup() { showLastChange(m_dm.TLeasing, AutorLeas); }
-void TFDetaljno::POPOstPopup() { showLastChange(m_dm.TOstali, AutorOst); }
-void TFDetaljno::POPKiloPopup() { showLastChange(m_dm.TKilometri, AutorKilo); }
+void TFDetaljno::POPGumePopup() { showLastChange(m_dm.TGume, ui.AutorGume); }
+void TFDetaljno::POPOdrzPopup() { showLastChange(m_dm.TOdrz, ui.AutorOdrz); }
+void TFDetaljno::POPPopPopup() { showLastChange(m_dm.TPopravci, ui.AutorPop); }
+void TFDetaljno::POPPreglPopup() { showLastChange(m_dm.TOsigPreg, ui.AutorPregl); }
+void TFDetaljno::POPLeasPopup() { showLastChange(m_dm.TLeasing, ui.AutorLeas); }
+void TFDetaljno::POPOstPopup() { showLastChange(m_dm.TOstali, ui.AutorOst); }
+void TFDetaljno::POPKiloPopup() { showLastChange(m_dm.TKilometri, ui.AutorKilo); }

@@ -25,60 +25,67 @@ class TFDetaljno : public QDialog {
 public:
     explicit TFDetaljno(TDM1& dm, QWidget* parent = nullptr);
 
-    // Header.
-    DBShadowText* Marka = nullptr;
-    DBShadowText* Tip = nullptr;
-    DBShadowText* Registracija = nullptr;
-    DBImage* Slika1 = nullptr;
-    DBImage* Slika2 = nullptr;
-    DBImage* Slika3 = nullptr;
-    DBNavigator* NavVozilo = nullptr;
+    // The window's controls, built by the constructor and owned by the window.
+    struct Ui {
+        // Header: the current vehicle, as the fleet list's current row.
+        DBShadowText* Marka = nullptr; // brand name in large navy letters
+        DBShadowText* Tip = nullptr; // series, below the brand
+        DBShadowText* Registracija = nullptr; // license plates in dark red
+        DBImage* Slika1 = nullptr; // the vehicle's three pictures, right of the texts
+        DBImage* Slika2 = nullptr;
+        DBImage* Slika3 = nullptr;
+        DBNavigator* NavVozilo = nullptr; // first/prior/next/last: moves through the fleet list's vehicles
 
-    QTabWidget* Pages = nullptr;
+        // The five pages of sub-records (object name "PageControl").
+        QTabWidget* Pages = nullptr;
 
-    // Grids and their navigators, one per table.
-    DataGrid* GridGume = nullptr;
-    DataGrid* GridOdrz = nullptr;
-    DataGrid* GridPop = nullptr;
-    DataGrid* GridPregl = nullptr;
-    DataGrid* GridLeas = nullptr;
-    DataGrid* GridOst = nullptr;
-    DataGrid* GridKilo = nullptr;
-    DBNavigator* NavGume = nullptr;
-    DBNavigator* NavOdrz = nullptr;
-    DBNavigator* NavPop = nullptr;
-    DBNavigator* NavPregl = nullptr;
-    DBNavigator* NavLeas = nullptr;
-    DBNavigator* NavOst = nullptr;
-    DBNavigator* NavKilo = nullptr;
+        // A grid and its navigator per detail table, with the page each sits on.
+        DataGrid* GridGume = nullptr; // tire fittings ("Tire fitting")
+        DataGrid* GridOdrz = nullptr; // services ("Regular maintenance")
+        DataGrid* GridPop = nullptr; // repairs ("Additional repairs")
+        DataGrid* GridPregl = nullptr; // MOT test and insurance fees ("MOT test, insurance & leasing")
+        DataGrid* GridLeas = nullptr; // leasing installments (same page)
+        DataGrid* GridOst = nullptr; // other expenses ("Other expenses, milage & fuel")
+        DataGrid* GridKilo = nullptr; // monthly mileage and fuel (same page)
+        DBNavigator* NavGume = nullptr;
+        DBNavigator* NavOdrz = nullptr;
+        DBNavigator* NavPop = nullptr;
+        DBNavigator* NavPregl = nullptr;
+        DBNavigator* NavLeas = nullptr;
+        DBNavigator* NavOst = nullptr;
+        DBNavigator* NavKilo = nullptr;
 
-    // Search fields and buttons.
-    QLineEdit* ENar = nullptr;
-    QLineEdit* ERac = nullptr;
-    QLineEdit* ENar2 = nullptr;
-    QLineEdit* ERac2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
+        // The search column of "Regular maintenance". A search walks the vehicles in the fleet
+        // list's order and stops on the first row whose number matches as a whole.
+        QLineEdit* ENar = nullptr; // "Order no." box
+        QPushButton* Button1 = nullptr; // "Search" under "Order no.": the service with the order number typed above
+        QLineEdit* ERac = nullptr; // "Invoice no." box
+        QPushButton* Button2 = nullptr; // "Search" under "Invoice no.": the service with the invoice number typed above
+        QPushButton* BitBtn2 = nullptr; // "Total expense": the sum of the current vehicle's service costs
+        // The search column of "Additional repairs".
+        QLineEdit* ENar2 = nullptr; // "Order no." box
+        QPushButton* Button3 = nullptr; // "Search" under "Order no.": the repair with the order number typed above
+        QLineEdit* ERac2 = nullptr; // "Invoice no." box
+        QPushButton* Button4 = nullptr; // "Search" under "Invoice no.": the repair with the invoice number typed above
+        QPushButton* BitBtn3 = nullptr; // "Total expense": the sum of the current vehicle's repair costs
 
-    // Pop-up menus, each with one disabled item showing who changed the row last.
-    QMenu* POPGume = nullptr;
-    QMenu* POPOdrz = nullptr;
-    QMenu* POPPop = nullptr;
-    QMenu* POPPregl = nullptr;
-    QMenu* POPLeas = nullptr;
-    QMenu* POPOst = nullptr;
-    QMenu* POPKilo = nullptr;
-    QAction* AutorGume = nullptr;
-    QAction* AutorOdrz = nullptr;
-    QAction* AutorPop = nullptr;
-    QAction* AutorPregl = nullptr;
-    QAction* AutorLeas = nullptr;
-    QAction* AutorOst = nullptr;
-    QAction* AutorKilo = nullptr;
+        // Each grid's pop-up menu, with one disabled item showing who changed the row last.
+        QMenu* POPGume = nullptr;
+        QMenu* POPOdrz = nullptr;
+        QMenu* POPPop = nullptr;
+        QMenu* POPPregl = nullptr;
+        QMenu* POPLeas = nullptr;
+        QMenu* POPOst = nullptr;
+        QMenu* POPKilo = nullptr;
+        QAction* AutorGume = nullptr; // "Last change: <user>, <date and time>"
+        QAction* AutorOdrz = nullptr;
+        QAction* AutorPop = nullptr;
+        QAction* AutorPregl = nullptr;
+        QAction* AutorLeas = nullptr;
+        QAction* AutorOst = nullptr;
+        QAction* AutorKilo = nullptr;
+    };
+    Ui ui;
 
     void Button1Click();
     void Button2Click();

@@ -98,11 +98,11 @@ private slots:
         QSignalSpy vehicleResets(&m_dm->TVozilo_Osnovno, &Dataset::rowsReset);
         QSignalSpy maintenanceResets(&m_dm->TOdrz, &Dataset::rowsReset);
         QSignalSpy tyreResets(&m_dm->TGume, &Dataset::rowsReset);
-        window.ERac2->setText(QStringLiteral("inv-5"));
-        window.Button4->click();
+        window.ui.ERac2->setText(QStringLiteral("inv-5"));
+        window.ui.Button4->click();
         QVERIFY(m_ports->messages.shown.isEmpty());
         QCOMPARE(m_dm->TVozilo_Osnovno.text(QStringLiteral("Registracija")), QStringLiteral("ZG-3"));
-        QCOMPARE(window.GridPop->currentIndex().row(), 0);
+        QCOMPARE(window.ui.GridPop->currentIndex().row(), 0);
         QCOMPARE(vehicleResets.size(), 1);
         QCOMPARE(maintenanceResets.size(), 1);
         QCOMPARE(tyreResets.size(), 1);
@@ -129,7 +129,7 @@ private slots:
         m_dm->openAllTables();
         QCOMPARE(m_dm->TVozilo_Osnovno.text(QStringLiteral("Registracija")), QStringLiteral("T-1"));
         TFDetaljno window(*m_dm);
-        window.BitBtn2->click();
+        window.ui.BitBtn2->click();
         QLocale::setDefault(QLocale::c());
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QCOMPARE(m_ports->messages.shown.first().kind, ShownMessage::Kind::Information);
@@ -144,13 +144,13 @@ private slots:
     {
         TFDetaljno window(*m_dm);
         window.show();
-        window.Pages->setCurrentIndex(0);
-        window.NavGume->click(DBNavigator::Insert);
-        QAbstractItemModel* model = window.GridGume->model();
+        window.ui.Pages->setCurrentIndex(0);
+        window.ui.NavGume->click(DBNavigator::Insert);
+        QAbstractItemModel* model = window.ui.GridGume->model();
         QVERIFY(model->setData(model->index(0, 0), QStringLiteral("Winter")));
         QVERIFY(model->setData(model->index(0, 3), QStringLiteral("1000")));
         QVERIFY(model->setData(model->index(0, 5), QStringLiteral("4500")));
-        window.NavGume->click(DBNavigator::Post);
+        window.ui.NavGume->click(DBNavigator::Post);
         QVERIFY(m_ports->messages.shown.isEmpty());
         QCOMPARE(model->index(0, 8).data().toString(), QStringLiteral("3500"));
 
@@ -166,9 +166,9 @@ private slots:
         // Delete asks first; Cancel keeps the row, OK deletes it in the file.
         int asked = 0;
         window.askDeleteRecord = [&] { return ++asked > 1; };
-        window.NavGume->click(DBNavigator::Delete);
+        window.ui.NavGume->click(DBNavigator::Delete);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume")), QStringLiteral("1"));
-        window.NavGume->click(DBNavigator::Delete);
+        window.ui.NavGume->click(DBNavigator::Delete);
         QCOMPARE(asked, 2);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume")), QStringLiteral("0"));
     }
@@ -177,20 +177,21 @@ private slots:
     {
         TFDetaljno window(*m_dm);
         QStringList tabs;
-        for (int i = 0; i < window.Pages->count(); ++i)
-            tabs << window.Pages->tabText(i);
+        for (int i = 0; i < window.ui.Pages->count(); ++i)
+            tabs << window.ui.Pages->tabText(i);
         QCOMPARE(tabs, QStringList({QStringLiteral("Tire fitting"), QStringLiteral("Regular maintenance"),
                                     QStringLiteral("Additional repairs"), QStringLiteral("MOT test, insurance  && leasing"),
                                     QStringLiteral("Other expenses, milage && fuel ")}));
-        QCOMPARE(window.GridGume->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tire type"));
-        QVERIFY(!(window.GridGume->model()->flags(window.GridGume->model()->index(0, 8)) & Qt::ItemIsEditable));
+        QCOMPARE(window.ui.GridGume->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tire type"));
+        QVERIFY(!(window.ui.GridGume->model()->flags(window.ui.GridGume->model()->index(0, 8)) & Qt::ItemIsEditable));
         window.POPGumePopup(); // no tyres for this vehicle
-        QCOMPARE(window.AutorGume->text(), QStringLiteral("Last change: , "));
-        QVERIFY(!window.AutorGume->isEnabled());
+        QCOMPARE(window.ui.AutorGume->text(), QStringLiteral("Last change: , "));
+        QVERIFY(!window.ui.AutorGume->isEnabled());
         m_db->exec(QStringLiteral("UPDATE Odrzavanje SET Korisnik='marko', Vrijeme='2024-06-01 08:30:00.000'"));
         m_dm->open(m_dm->TOdrz);
         window.POPOdrzPopup();
-        QCOMPARE(window.AutorOdrz->text(), QStringLiteral("Last change: marko, ")
+        QCOMPARE(window.ui.AutorOdrz->text(),
+                 QStringLiteral("Last change: marko, ")
                      + DateTimes::toDisplayText(DateTime::fromDate(QDate(2024, 6, 1), QTime(8, 30))));
     }
 
@@ -202,28 +203,28 @@ private slots:
         TFDetaljno window(*m_dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Pages->setCurrentIndex(4);
-        window.NavKilo->click(DBNavigator::Insert);
-        QAbstractItemModel* mileage = window.GridKilo->model();
+        window.ui.Pages->setCurrentIndex(4);
+        window.ui.NavKilo->click(DBNavigator::Insert);
+        QAbstractItemModel* mileage = window.ui.GridKilo->model();
         QVERIFY(mileage->setData(mileage->index(0, 0), QStringLiteral("01/26")));
-        window.NavKilo->click(DBNavigator::Post);
+        window.ui.NavKilo->click(DBNavigator::Post);
         QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
-        window.NavVozilo->click(DBNavigator::Next);
+        window.ui.NavVozilo->click(DBNavigator::Next);
         QCOMPARE(m_ports->messages.texts().size(), 2);
         QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), m_audi);
-        QCOMPARE(window.Marka->text(), QStringLiteral("Audi"));
+        QCOMPARE(window.ui.Marka->text(), QStringLiteral("Audi"));
         QCOMPARE(m_dm->TOdrz.text(QStringLiteral("Broj_Narudzbe")), QStringLiteral("N-7")); // Audi's maintenance
         QCOMPARE(m_dm->TKilometri.state(), Dataset::State::Insert);
 
-        window.NavKilo->click(DBNavigator::Cancel);
-        window.NavOst->click(DBNavigator::Insert);
-        QAbstractItemModel* other = window.GridOst->model();
+        window.ui.NavKilo->click(DBNavigator::Cancel);
+        window.ui.NavOst->click(DBNavigator::Insert);
+        QAbstractItemModel* other = window.ui.GridOst->model();
         QVERIFY(other->setData(other->index(0, 0), QStringLiteral("Car wash")));
-        window.NavOst->click(DBNavigator::Post);
+        window.ui.NavOst->click(DBNavigator::Post);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT IDVozilo FROM OstaliTroskovi WHERE Opis_Troska = 'Car wash'")),
                  QString::number(m_audi));
-        window.NavVozilo->click(DBNavigator::Next);
-        QCOMPARE(window.Marka->text(), QStringLiteral("Fiat"));
+        window.ui.NavVozilo->click(DBNavigator::Next);
+        QCOMPARE(window.ui.Marka->text(), QStringLiteral("Fiat"));
         QCOMPARE(m_dm->TOdrz.recordCount(), 2);
         QCOMPARE(m_ports->messages.texts().size(), 2);
     }
@@ -237,14 +238,14 @@ private slots:
         TFDetaljno window(*m_dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Pages->setCurrentIndex(1);
-        QVERIFY(!window.NavOdrz->button(DBNavigator::Insert)->isEnabled());
-        window.GridOdrz->setFocus();
-        QTest::keyClick(window.GridOdrz, Qt::Key_Insert);
-        window.NavOdrz->click(DBNavigator::Insert);
+        window.ui.Pages->setCurrentIndex(1);
+        QVERIFY(!window.ui.NavOdrz->button(DBNavigator::Insert)->isEnabled());
+        window.ui.GridOdrz->setFocus();
+        QTest::keyClick(window.ui.GridOdrz, Qt::Key_Insert);
+        window.ui.NavOdrz->click(DBNavigator::Insert);
         QCOMPARE(m_dm->TOdrz.state(), Dataset::State::Browse);
         vehicles.setFiltered(false);
-        QVERIFY(window.NavOdrz->button(DBNavigator::Insert)->isEnabled());
+        QVERIFY(window.ui.NavOdrz->button(DBNavigator::Insert)->isEnabled());
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Odrzavanje WHERE IDVozilo IS NULL")), QStringLiteral("0"));
     }
 
@@ -259,13 +260,14 @@ private slots:
         TFDetaljno window(*m_dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Pages->setCurrentIndex(3);
-        const QModelIndex fee = window.GridPregl->model()->index(0, 1);
-        QTest::mouseClick(window.GridPregl->viewport(), Qt::LeftButton, {}, window.GridPregl->visualRect(fee).center());
-        QTRY_VERIFY(window.GridPregl->holdsFocus());
-        QTest::mouseClick(window.NavLeas->button(DBNavigator::Insert), Qt::LeftButton);
-        QVERIFY(window.GridLeas->holdsFocus());
-        QVERIFY(!window.GridPregl->holdsFocus());
+        window.ui.Pages->setCurrentIndex(3);
+        const QModelIndex fee = window.ui.GridPregl->model()->index(0, 1);
+        QTest::mouseClick(window.ui.GridPregl->viewport(), Qt::LeftButton, {},
+                          window.ui.GridPregl->visualRect(fee).center());
+        QTRY_VERIFY(window.ui.GridPregl->holdsFocus());
+        QTest::mouseClick(window.ui.NavLeas->button(DBNavigator::Insert), Qt::LeftButton);
+        QVERIFY(window.ui.GridLeas->holdsFocus());
+        QVERIFY(!window.ui.GridPregl->holdsFocus());
 
         const QColor highlight = window.palette().color(QPalette::Highlight);
         auto highlighted = [&highlight](DataGrid* grid) {
@@ -273,15 +275,15 @@ private slots:
             const QColor drawn = grid->viewport()->grab().toImage().pixel(cell.left() + 2, cell.center().y());
             return qAbs(drawn.red() - highlight.red()) + qAbs(drawn.green() - highlight.green()) + qAbs(drawn.blue() - highlight.blue()) < 24;
         };
-        QVERIFY(highlighted(window.GridLeas));
-        QVERIFY(!highlighted(window.GridPregl));
+        QVERIFY(highlighted(window.ui.GridLeas));
+        QVERIFY(!highlighted(window.ui.GridPregl));
 
         for (const QString& text : {QStringLiteral("4"), QStringLiteral("LS-23-04"), QStringLiteral("350")}) {
             typeIntoGrid(QApplication::focusWidget(), text);
             QTest::keyClick(QApplication::focusWidget(), text == QLatin1String("350") ? Qt::Key_Return : Qt::Key_Tab);
         }
-        QTRY_VERIFY(QApplication::focusWidget() == window.GridLeas);
-        QTest::keyClick(window.GridLeas, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() == window.ui.GridLeas);
+        QTest::keyClick(window.ui.GridLeas, Qt::Key_Return);
         QVERIFY(m_ports->messages.shown.isEmpty());
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Br_Rate || ' ' || Br_Racuna || ' ' || Cijena || ' ' || IDVozilo FROM Leasing")),
                  QStringLiteral("4 LS-23-04 3500000 %1").arg(m_audi));
@@ -296,28 +298,28 @@ private slots:
         TFDetaljno window(*m_dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Pages->setCurrentIndex(4);
-        window.NavKilo->click(DBNavigator::Insert);
-        QAbstractItemModel* model = window.GridKilo->model();
-        window.GridKilo->setCurrentIndex(model->index(0, 2));
-        typeIntoGrid(window.GridKilo, QStringLiteral("1500"));
+        window.ui.Pages->setCurrentIndex(4);
+        window.ui.NavKilo->click(DBNavigator::Insert);
+        QAbstractItemModel* model = window.ui.GridKilo->model();
+        window.ui.GridKilo->setCurrentIndex(model->index(0, 2));
+        typeIntoGrid(window.ui.GridKilo, QStringLiteral("1500"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(window.GridKilo->currentIndex().column(), 4); // past the read-only total
+        QCOMPARE(window.ui.GridKilo->currentIndex().column(), 4); // past the read-only total
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("90"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(window.GridKilo->currentIndex().column(), 5);
+        QCOMPARE(window.ui.GridKilo->currentIndex().column(), 5);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(!window.GridKilo->holdsFocus());
+        QVERIFY(!window.ui.GridKilo->holdsFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
         QCOMPARE(m_dm->TKilometri.integer(QStringLiteral("Zavrsno_Stanje")), 1500);
         QCOMPARE(m_dm->TKilometri.real(QStringLiteral("Lit")), 90.0);
         QCOMPARE(model->index(0, 0).data().toString(), QString());
 
         // Backwards over the first cell of the first row the keys leave the grid the other way.
-        window.NavOst->click(DBNavigator::Insert);
-        typeIntoGrid(window.GridOst, QStringLiteral("Toll"));
+        window.ui.NavOst->click(DBNavigator::Insert);
+        typeIntoGrid(window.ui.GridOst, QStringLiteral("Toll"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QVERIFY(!window.GridOst->holdsFocus());
+        QVERIFY(!window.ui.GridOst->holdsFocus());
         QCOMPARE(m_dm->TOstali.text(QStringLiteral("Opis_Troska")), QStringLiteral("Toll"));
     }
 
@@ -328,31 +330,32 @@ private slots:
         TFDetaljno window(*m_dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Pages->setCurrentIndex(1);
-        window.NavOdrz->click(DBNavigator::Insert);
-        typeIntoGrid(window.GridOdrz, QStringLiteral("120"));
+        window.ui.Pages->setCurrentIndex(1);
+        window.ui.NavOdrz->click(DBNavigator::Insert);
+        typeIntoGrid(window.ui.GridOdrz, QStringLiteral("120"));
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(window.isVisible());
         QCOMPARE(m_dm->TOdrz.state(), Dataset::State::Browse);
 
-        window.NavOdrz->click(DBNavigator::Insert);
-        typeIntoGrid(window.GridOdrz, QStringLiteral("130000"));
+        window.ui.NavOdrz->click(DBNavigator::Insert);
+        typeIntoGrid(window.ui.GridOdrz, QStringLiteral("130000"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(QApplication::focusWidget() == window.GridOdrz);
+        QTRY_VERIFY(QApplication::focusWidget() == window.ui.GridOdrz);
         window.close();
         QVERIFY(!window.isVisible());
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT IDVozilo FROM Odrzavanje WHERE Servis_Na = 130000")), QString::number(m_audi));
 
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Pages->setCurrentIndex(4);
-        window.NavKilo->click(DBNavigator::Insert);
-        QVERIFY(window.GridKilo->model()->setData(window.GridKilo->model()->index(0, 0), QStringLiteral("02/26")));
+        window.ui.Pages->setCurrentIndex(4);
+        window.ui.NavKilo->click(DBNavigator::Insert);
+        QAbstractItemModel* mileage = window.ui.GridKilo->model();
+        QVERIFY(mileage->setData(mileage->index(0, 0), QStringLiteral("02/26")));
         window.close();
         QVERIFY(window.isVisible());
         QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
-        window.NavKilo->click(DBNavigator::Cancel);
+        window.ui.NavKilo->click(DBNavigator::Cancel);
         window.close();
         QVERIFY(!window.isVisible());
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Kilometri")), QStringLiteral("0"));
@@ -387,8 +390,8 @@ private slots:
         TFDetaljno window(*m_dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.Pages->setCurrentIndex(page);
-        DataGrid* grid = window.Pages->currentWidget()->findChild<DataGrid*>(QStringLiteral("Grid") + table);
+        window.ui.Pages->setCurrentIndex(page);
+        DataGrid* grid = window.ui.Pages->currentWidget()->findChild<DataGrid*>(QStringLiteral("Grid") + table);
         QVERIFY(grid);
         Dataset& data = m_dm->table(table);
         DBNavigator* nav = nullptr;
@@ -410,7 +413,7 @@ private slots:
         QCOMPARE(editor->text(), typed);
         QVERIFY(data.isNull(qobject_cast<DatasetTableModel*>(grid->model())->fieldOf(column).name));
         // Leaving for another row is refused too: the cursor stays with the text.
-        window.NavVozilo->click(DBNavigator::Next);
+        window.ui.NavVozilo->click(DBNavigator::Next);
         QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), m_audi);
 
         editor->selectAll();
@@ -442,14 +445,14 @@ private slots:
         m_dm->openAllTables();
         TFDetaljno window(*m_dm);
         window.show();
-        window.Pages->setCurrentIndex(1);
+        window.ui.Pages->setCurrentIndex(1);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.Marka->shownText().endsWith(QChar(0x2026)));
-        QVERIFY(window.Marka->x() + window.Marka->width() <= window.Slika1->x());
-        QCOMPARE(window.Marka->toolTip(), brand);
-        const int wide = window.GridOdrz->columnWidth(2);
-        window.NavVozilo->click(DBNavigator::Next);
-        QVERIFY(window.GridOdrz->columnWidth(2) < wide);
+        QVERIFY(window.ui.Marka->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(window.ui.Marka->x() + window.ui.Marka->width() <= window.ui.Slika1->x());
+        QCOMPARE(window.ui.Marka->toolTip(), brand);
+        const int wide = window.ui.GridOdrz->columnWidth(2);
+        window.ui.NavVozilo->click(DBNavigator::Next);
+        QVERIFY(window.ui.GridOdrz->columnWidth(2) < wide);
     }
 
 private:
