@@ -71,22 +71,22 @@ TFInfo::TFInfo(TDM1& dm, QWidget* parent)
     right->addStretch(1);
     columns->addLayout(right);
 
-    GOk = new QPushButton(QStringLiteral("OK"), this);
-    GOk->setObjectName(QStringLiteral("GOk"));
-    GOk->setDefault(true);
-    GOk->setMinimumWidth(90);
-    Odust = new QPushButton(QStringLiteral("Cancel"), this);
-    Odust->setObjectName(QStringLiteral("Odust"));
-    Odust->setAutoDefault(false);
-    Odust->setMinimumWidth(90);
-    Odust->hide();
-    ErrorGuard::connect(GOk, &QPushButton::clicked, this, [this] { GOkClick(); });
-    connect(Odust, &QPushButton::clicked, this, &TFInfo::OdustClick);
+    ui.GOk = new QPushButton(QStringLiteral("OK"), this);
+    ui.GOk->setObjectName(QStringLiteral("GOk"));
+    ui.GOk->setDefault(true);
+    ui.GOk->setMinimumWidth(90);
+    ui.Odust = new QPushButton(QStringLiteral("Cancel"), this);
+    ui.Odust->setObjectName(QStringLiteral("Odust"));
+    ui.Odust->setAutoDefault(false);
+    ui.Odust->setMinimumWidth(90);
+    ui.Odust->hide();
+    ErrorGuard::connect(ui.GOk, &QPushButton::clicked, this, [this] { GOkClick(); });
+    connect(ui.Odust, &QPushButton::clicked, this, &TFInfo::OdustClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(GOk);
-    buttons->addWidget(Odust);
+    buttons->addWidget(ui.GOk);
+    buttons->addWidget(ui.Odust);
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(columns);
@@ -112,7 +112,7 @@ DBEdit* TFInfo::addEdit(const QString& field, const QString& label)
     e->setObjectName(field);
     e->setCaption(captionOf(label));
     plainFont(e);
-    m_edits.insert(field, e);
+    ui.edits.insert(field, e);
     return e;
 }
 
@@ -122,7 +122,7 @@ DBDateEdit* TFInfo::addDate(const QString& field, const QString& label)
     e->setObjectName(field);
     e->setCaption(captionOf(label));
     plainFont(e);
-    m_dates.insert(field, e);
+    ui.dates.insert(field, e);
     return e;
 }
 
@@ -268,7 +268,7 @@ QWidget* TFInfo::picturesPanel()
 {
     QGroupBox* box = panel(QStringLiteral("Vehicle pictures"));
     auto* grid = new QGridLayout(box);
-    QPushButton** buttons[] = {&Button4, &Button5, &Button6};
+    QPushButton** buttons[] = {&ui.Button4, &ui.Button5, &ui.Button6};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(QStringLiteral("Picture %1...").arg(i + 1), box);
         b->setObjectName(QStringLiteral("Button%1").arg(i + 4));
@@ -281,7 +281,7 @@ QWidget* TFInfo::picturesPanel()
         auto* image = new DBImage(m_dm.TVozilo_Osnovno, QStringLiteral("Slika%1").arg(slot), box);
         image->setObjectName(QStringLiteral("Slika%1").arg(slot));
         image->setFixedSize(100, 100);
-        m_pictures[i] = image;
+        ui.pictures[i] = image;
         grid->addWidget(image, 1, i, Qt::AlignHCenter);
     }
     return box;
@@ -301,18 +301,15 @@ int TFInfo::flagBoxWidth(const QLineEdit* box)
     return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width();
 }
 
-void TFInfo::setCancelVisible(bool visible)
-{
-    Odust->setVisible(visible);
-}
+void TFInfo::setCancelVisible(bool visible) { ui.Odust->setVisible(visible); }
 
 void TFInfo::GOkClick()
 {
     // A box whose text cannot be taken keeps the window open; its message has been shown.
-    for (DBEdit* e : std::as_const(m_edits))
+    for (DBEdit* e : std::as_const(ui.edits))
         if (!e->commitTyped())
             return;
-    for (DBDateEdit* d : std::as_const(m_dates))
+    for (DBDateEdit* d : std::as_const(ui.dates))
         if (!d->commitTyped())
             return;
     if (BasicInfoActions::saveVehicle(m_dm))
@@ -350,7 +347,7 @@ void TFInfo::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Esc belongs to "Cancel"; without it, Esc does nothing.
-        if (!Odust->isHidden())
+        if (!ui.Odust->isHidden())
             OdustClick();
         event->accept();
         return;

@@ -21,11 +21,20 @@ class TFInfo : public QDialog {
 public:
     explicit TFInfo(TDM1& dm, QWidget* parent = nullptr);
 
-    QPushButton* GOk = nullptr;
-    QPushButton* Odust = nullptr;
-    QPushButton* Button4 = nullptr; // "Picture 1..."
-    QPushButton* Button5 = nullptr; // "Picture 2..."
-    QPushButton* Button6 = nullptr; // "Picture 3..."
+    // The window's controls, built by the constructor and owned by the window.
+    struct Ui {
+        QPushButton* GOk = nullptr; // "OK": takes every box's text, writes the vehicle and closes
+        QPushButton* Odust = nullptr; // "Cancel", shown for a new vehicle only: closes, dropping it
+        QPushButton* Button4 = nullptr; // "Picture 1...": loads a picture file into the first slot
+        QPushButton* Button5 = nullptr; // "Picture 2...": the same for the second slot
+        QPushButton* Button6 = nullptr; // "Picture 3...": the same for the third slot
+        // The boxes bound to the vehicle's fields, by field name (each box's object name).
+        QMap<QString, DBEdit*> edits;
+        QMap<QString, DBDateEdit*> dates;
+        // The pictures below the three buttons (object names Slika1..Slika3).
+        DBImage* pictures[3] = {nullptr, nullptr, nullptr};
+    };
+    Ui ui;
 
     void GOkClick();
     void OdustClick();
@@ -41,9 +50,9 @@ public:
     std::function<QString(int slot)> choosePictureFile;
 
     // The box bound to a field, for the opener and for tests.
-    DBEdit* edit(const QString& field) const { return m_edits.value(field); }
-    DBDateEdit* dateEdit(const QString& field) const { return m_dates.value(field); }
-    DBImage* picture(int slot) const { return m_pictures[slot - 1]; }
+    DBEdit* edit(const QString& field) const { return ui.edits.value(field); }
+    DBDateEdit* dateEdit(const QString& field) const { return ui.dates.value(field); }
+    DBImage* picture(int slot) const { return ui.pictures[slot - 1]; }
 
     void done(int result) override;
 
@@ -66,8 +75,5 @@ private:
     static int flagBoxWidth(const QLineEdit* box);
 
     TDM1& m_dm;
-    QMap<QString, DBEdit*> m_edits;
-    QMap<QString, DBDateEdit*> m_dates;
-    DBImage* m_pictures[3] = {nullptr, nullptr, nullptr};
     QString m_pictureDirs[3]; // each picture's dialog remembers its own folder
 };

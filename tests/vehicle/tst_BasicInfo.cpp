@@ -155,7 +155,7 @@ private slots:
         info.show();
         QTest::keyClicks(info.edit(QStringLiteral("Boja_Vozila")), QStringLiteral("red"));
         QCOMPARE(m_dm->TVozilo_Osnovno.state(), Dataset::State::Edit);
-        info.Button5->click();
+        info.ui.Button5->click();
         QVERIFY(info.picture(2)->hasPicture());
         QCOMPARE(info.picture(2)->image().pixel(0, 0), qRgb(255, 255, 0));
         // Esc does nothing while "Cancel" is hidden.
@@ -183,7 +183,7 @@ private slots:
         TFInfo info(*m_dm);
         info.show();
         QTest::keyClicks(info.edit(QStringLiteral("Boja_Vozila")), QStringLiteral("green"));
-        info.GOk->click();
+        info.ui.GOk->click();
         QVERIFY(!info.isVisible());
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QCOMPARE(m_ports->messages.shown.first().title, QStringLiteral("Error saving record!"));

@@ -26,7 +26,7 @@ private slots:
         m_commands = std::make_unique<VehicleCommands>(*m_dm, nullptr);
         m_commands->showModal = [this](QDialog& d) {
             m_shown << d.windowTitle();
-            m_cancelShown = !m_commands->FInfo().Odust->isHidden();
+            m_cancelShown = !m_commands->FInfo().ui.Odust->isHidden();
             if (m_whileShown)
                 m_whileShown();
         };
