@@ -50,38 +50,38 @@ void AppWindows::connectCommands()
     TFGlavni& m = *m_main;
     UserCommands* u = m_userCommands;
     HelpCommands* h = m_helpCommands;
-    ErrorGuard::connect(m.MVozniAdmin, &QAction::triggered, u, [u] { u->MVozniAdminClick(); });
-    ErrorGuard::connect(m.Promjenalozinke1, &QAction::triggered, u, [u] { u->Promjenalozinke1Click(); });
-    ErrorGuard::connect(m.EULA1, &QAction::triggered, h, [h] { h->EULA1Click(); });
-    ErrorGuard::connect(m.Oprogramu2, &QAction::triggered, h, [h] { h->Oprogramu2Click(); });
+    ErrorGuard::connect(m.ui.MVozniAdmin, &QAction::triggered, u, [u] { u->MVozniAdminClick(); });
+    ErrorGuard::connect(m.ui.Promjenalozinke1, &QAction::triggered, u, [u] { u->Promjenalozinke1Click(); });
+    ErrorGuard::connect(m.ui.EULA1, &QAction::triggered, h, [h] { h->EULA1Click(); });
+    ErrorGuard::connect(m.ui.Oprogramu2, &QAction::triggered, h, [h] { h->Oprogramu2Click(); });
 
     VehicleCommands* v = m_vehicleCommands;
-    ErrorGuard::connect(m.GNovi, &QPushButton::clicked, v, [v] { v->GNoviClick(); });
-    ErrorGuard::connect(m.MVoziloNovo, &QAction::triggered, v, [v] { v->GNoviClick(); });
-    for (QAction* a : {m.MVoziloBrisi, m.PVoziloBrisi})
+    ErrorGuard::connect(m.ui.GNovi, &QPushButton::clicked, v, [v] { v->GNoviClick(); });
+    ErrorGuard::connect(m.ui.MVoziloNovo, &QAction::triggered, v, [v] { v->GNoviClick(); });
+    for (QAction* a : {m.ui.MVoziloBrisi, m.ui.PVoziloBrisi})
         ErrorGuard::connect(a, &QAction::triggered, v, [v] { v->MVoziloBrisiClick(); });
-    for (QAction* a : {m.MVoziloOsnovne, m.PVoziloOsnovne})
+    for (QAction* a : {m.ui.MVoziloOsnovne, m.ui.PVoziloOsnovne})
         ErrorGuard::connect(a, &QAction::triggered, v, [v] { v->Grid1DblClick(); });
     ErrorGuard::connect(&m, &TFGlavni::Grid1DblClick, v, [v] { v->Grid1DblClick(); });
-    for (QAction* a : {m.MVoziloDetaljne, m.PVoziloDetaljne})
+    for (QAction* a : {m.ui.MVoziloDetaljne, m.ui.PVoziloDetaljne})
         ErrorGuard::connect(a, &QAction::triggered, v, [v] { v->DetaljnoClick(); });
-    for (QAction* a : {m.MVoziloPrint, m.PVoziloPrint})
+    for (QAction* a : {m.ui.MVoziloPrint, m.ui.PVoziloPrint})
         ErrorGuard::connect(a, &QAction::triggered, this, [this] { m_dossierExport->IzvjestajClick(); });
 
-    connect(m.MVehicleCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MVehicleCostsClick);
-    connect(m.MFleetCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MFleetCostsClick);
+    connect(m.ui.MVehicleCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MVehicleCostsClick);
+    connect(m.ui.MFleetCosts, &QAction::triggered, m_costsCommands, &CostsCommands::MFleetCostsClick);
 
     SearchCommands* s = m_searchCommands.get();
     const std::pair<QAction*, void (SearchCommands::*)()> searches[] = {
-        {m.MPretKorisnik, &SearchCommands::MPretKorisnikClick},
-        {m.MPretOsiguranje, &SearchCommands::MPretOsiguranjeClick},
-        {m.MPretRegistracija, &SearchCommands::MPretRegistracijaClick},
-        {m.MPretSasija, &SearchCommands::MPretSasijaClick},
-        {m.MPretUgovor, &SearchCommands::MPretUgovorClick},
-        {m.MUpozOsiguranje, &SearchCommands::MUpozOsiguranjeClick},
-        {m.MUpozAparat, &SearchCommands::MUpozAparatClick},
-        {m.MUpozRegistracija, &SearchCommands::MUpozRegistracijaClick},
-        {m.MUpozServis, &SearchCommands::MUpozServisClick},
+        {m.ui.MPretKorisnik, &SearchCommands::MPretKorisnikClick},
+        {m.ui.MPretOsiguranje, &SearchCommands::MPretOsiguranjeClick},
+        {m.ui.MPretRegistracija, &SearchCommands::MPretRegistracijaClick},
+        {m.ui.MPretSasija, &SearchCommands::MPretSasijaClick},
+        {m.ui.MPretUgovor, &SearchCommands::MPretUgovorClick},
+        {m.ui.MUpozOsiguranje, &SearchCommands::MUpozOsiguranjeClick},
+        {m.ui.MUpozAparat, &SearchCommands::MUpozAparatClick},
+        {m.ui.MUpozRegistracija, &SearchCommands::MUpozRegistracijaClick},
+        {m.ui.MUpozServis, &SearchCommands::MUpozServisClick},
     };
     for (const auto& [action, command] : searches)
         ErrorGuard::connect(action, &QAction::triggered, this, [s, command = command] { (s->*command)(); });

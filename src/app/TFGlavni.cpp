@@ -87,22 +87,22 @@ TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
         {QStringLiteral("Tire size"), QStringLiteral("Velicina_Guma"), 100, centred, true, {}, {}, {}},
         {QStringLiteral("Sector"), QStringLiteral("Sektor"), 136, left, true, {}, {}, {}},
     };
-    Grid1 = new DataGrid(client);
-    Grid1->setFixedColumnWidths(true);
-    Grid1->setDatasetModel(new FleetListModel(dm.TVozilo_Osnovno, columns, Grid1));
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setReadOnly(true);
-    Grid1->setWholeRowSelection(true);
-    Grid1->setRowMarker(true);
-    Grid1->verticalHeader()->setFixedWidth(20);
-    Grid1->setFixedHeight(GridHeight);
-    Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid1, &QAbstractItemView::doubleClicked, this, [this] { emit Grid1DblClick(); });
-    connect(Grid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    ui.Grid1 = new DataGrid(client);
+    ui.Grid1->setFixedColumnWidths(true);
+    ui.Grid1->setDatasetModel(new FleetListModel(dm.TVozilo_Osnovno, columns, ui.Grid1));
+    ui.Grid1->setObjectName(QStringLiteral("Grid1"));
+    ui.Grid1->setReadOnly(true);
+    ui.Grid1->setWholeRowSelection(true);
+    ui.Grid1->setRowMarker(true);
+    ui.Grid1->verticalHeader()->setFixedWidth(20);
+    ui.Grid1->setFixedHeight(GridHeight);
+    ui.Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.Grid1, &QAbstractItemView::doubleClicked, this, [this] { emit Grid1DblClick(); });
+    connect(ui.Grid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1Popup();
-        PopupMenu1->popup(Grid1->viewport()->mapToGlobal(at));
+        ui.PopupMenu1->popup(ui.Grid1->viewport()->mapToGlobal(at));
     });
-    column->addWidget(Grid1);
+    column->addWidget(ui.Grid1);
     column->addWidget(createFilterStrip());
     setCentralWidget(client);
     createStatusBar();
@@ -126,62 +126,77 @@ TFGlavni::~TFGlavni()
 void TFGlavni::createMenus()
 {
     QMenu* motrino = menuBar()->addMenu(QStringLiteral("Motrino"));
-    MVozniAdmin = item(motrino, QStringLiteral("User administration..."), QStringLiteral("MVozniAdmin"));
-    Promjenalozinke1 = item(motrino, QStringLiteral("Change password..."), QStringLiteral("Promjenalozinke1"));
+    ui.MVozniAdmin = item(motrino, QStringLiteral("User administration..."), QStringLiteral("MVozniAdmin"));
+    ui.Promjenalozinke1 = item(motrino, QStringLiteral("Change password..."), QStringLiteral("Promjenalozinke1"));
     motrino->addSeparator();
-    Databaseupdate1 = item(motrino, QStringLiteral("Database update"), QStringLiteral("Databaseupdate1"), QKeySequence(QStringLiteral("Ctrl+R")));
+    ui.Databaseupdate1 = item(motrino, QStringLiteral("Database update"), QStringLiteral("Databaseupdate1"),
+                              QKeySequence(QStringLiteral("Ctrl+R")));
     motrino->addSeparator();
-    Izlaz2 = item(motrino, QStringLiteral("&Quit"), QStringLiteral("Izlaz2"), QKeySequence(QStringLiteral("Alt+F4")));
+    ui.Izlaz2 =
+        item(motrino, QStringLiteral("&Quit"), QStringLiteral("Izlaz2"), QKeySequence(QStringLiteral("Alt+F4")));
 
     QMenu* vehicle = menuBar()->addMenu(QStringLiteral("&Vehicle"));
-    MVoziloNovo = item(vehicle, QStringLiteral("New..."), QStringLiteral("MVoziloNovo"), QKeySequence(QStringLiteral("Ctrl+N")));
-    MVoziloBrisi = item(vehicle, QStringLiteral("Delete..."), QStringLiteral("MVoziloBrisi"), QKeySequence(QStringLiteral("Ctrl+B")));
+    ui.MVoziloNovo =
+        item(vehicle, QStringLiteral("New..."), QStringLiteral("MVoziloNovo"), QKeySequence(QStringLiteral("Ctrl+N")));
+    ui.MVoziloBrisi = item(vehicle, QStringLiteral("Delete..."), QStringLiteral("MVoziloBrisi"),
+                           QKeySequence(QStringLiteral("Ctrl+B")));
     vehicle->addSeparator();
-    MVoziloOsnovne = item(vehicle, QStringLiteral("&Basic vehicle info..."), QStringLiteral("MVoziloOsnovne"), QKeySequence(QStringLiteral("Ctrl+O")));
-    MVoziloDetaljne = item(vehicle, QStringLiteral("&Detail vehicle info..."), QStringLiteral("MVoziloDetaljne"), QKeySequence(QStringLiteral("Ctrl+D")));
+    ui.MVoziloOsnovne = item(vehicle, QStringLiteral("&Basic vehicle info..."), QStringLiteral("MVoziloOsnovne"),
+                             QKeySequence(QStringLiteral("Ctrl+O")));
+    ui.MVoziloDetaljne = item(vehicle, QStringLiteral("&Detail vehicle info..."), QStringLiteral("MVoziloDetaljne"),
+                              QKeySequence(QStringLiteral("Ctrl+D")));
     vehicle->addSeparator();
-    MVoziloPrint = item(vehicle, QStringLiteral("Export to PDF"), QStringLiteral("MVoziloPrint"), QKeySequence(QStringLiteral("Ctrl+P")));
+    ui.MVoziloPrint = item(vehicle, QStringLiteral("Export to PDF"), QStringLiteral("MVoziloPrint"),
+                           QKeySequence(QStringLiteral("Ctrl+P")));
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
-    MPretKorisnik = item(search, QStringLiteral("&Vehicle user..."), QStringLiteral("MPretKorisnik"));
-    MPretOsiguranje = item(search, QStringLiteral("Insurance policy..."), QStringLiteral("MPretOsiguranje"));
-    MPretRegistracija = item(search, QStringLiteral("&License plates..."), QStringLiteral("MPretRegistracija"));
-    MPretSasija = item(search, QStringLiteral("VIN..."), QStringLiteral("MPretSasija"));
-    MPretUgovor = item(search, QStringLiteral("Contract..."), QStringLiteral("MPretUgovor"));
+    ui.MPretKorisnik = item(search, QStringLiteral("&Vehicle user..."), QStringLiteral("MPretKorisnik"));
+    ui.MPretOsiguranje = item(search, QStringLiteral("Insurance policy..."), QStringLiteral("MPretOsiguranje"));
+    ui.MPretRegistracija = item(search, QStringLiteral("&License plates..."), QStringLiteral("MPretRegistracija"));
+    ui.MPretSasija = item(search, QStringLiteral("VIN..."), QStringLiteral("MPretSasija"));
+    ui.MPretUgovor = item(search, QStringLiteral("Contract..."), QStringLiteral("MPretUgovor"));
 
     QMenu* warnings = menuBar()->addMenu(QStringLiteral("&Warnings"));
-    MUpozOsiguranje = item(warnings, QStringLiteral("&Insurance policy expiration..."), QStringLiteral("MUpozOsiguranje"));
-    MUpozAparat = item(warnings, QStringLiteral("&Fire extinguisher expiration..."), QStringLiteral("MUpozAparat"));
-    MUpozRegistracija = item(warnings, QStringLiteral("MOT test expiration..."), QStringLiteral("MUpozRegistracija"));
-    MUpozServis = item(warnings, QStringLiteral("Annual maintenance..."), QStringLiteral("MUpozServis"));
+    ui.MUpozOsiguranje =
+        item(warnings, QStringLiteral("&Insurance policy expiration..."), QStringLiteral("MUpozOsiguranje"));
+    ui.MUpozAparat = item(warnings, QStringLiteral("&Fire extinguisher expiration..."), QStringLiteral("MUpozAparat"));
+    ui.MUpozRegistracija =
+        item(warnings, QStringLiteral("MOT test expiration..."), QStringLiteral("MUpozRegistracija"));
+    ui.MUpozServis = item(warnings, QStringLiteral("Annual maintenance..."), QStringLiteral("MUpozServis"));
 
     QMenu* costs = menuBar()->addMenu(QStringLiteral("&Costs"));
-    MVehicleCosts = item(costs, QStringLiteral("&Vehicle costs..."), QStringLiteral("MVehicleCosts"), QKeySequence(QStringLiteral("Ctrl+T")));
-    MFleetCosts = item(costs, QStringLiteral("&Fleet costs..."), QStringLiteral("MFleetCosts"), QKeySequence(QStringLiteral("Ctrl+Shift+T")));
+    ui.MVehicleCosts = item(costs, QStringLiteral("&Vehicle costs..."), QStringLiteral("MVehicleCosts"),
+                            QKeySequence(QStringLiteral("Ctrl+T")));
+    ui.MFleetCosts = item(costs, QStringLiteral("&Fleet costs..."), QStringLiteral("MFleetCosts"),
+                          QKeySequence(QStringLiteral("Ctrl+Shift+T")));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    EULA1 = item(help, QStringLiteral("Manual"), QStringLiteral("EULA1"));
-    Oprogramu2 = item(help, QStringLiteral("About"), QStringLiteral("Oprogramu2"));
+    ui.EULA1 = item(help, QStringLiteral("Manual"), QStringLiteral("EULA1"));
+    ui.Oprogramu2 = item(help, QStringLiteral("About"), QStringLiteral("Oprogramu2"));
 
     // The pop-up repeats the vehicle commands with their shortcuts shown; the
     // shortcuts act through the main menu while the pop-up is closed.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PVoziloBrisi = item(PopupMenu1, QStringLiteral("Delete..."), QStringLiteral("PVoziloBrisi"), QKeySequence(QStringLiteral("Ctrl+B")));
-    PopupMenu1->addSeparator();
-    PVoziloOsnovne = item(PopupMenu1, QStringLiteral("&Basic vehice info..."), QStringLiteral("PVoziloOsnovne"), QKeySequence(QStringLiteral("Ctrl+O")));
-    PVoziloDetaljne = item(PopupMenu1, QStringLiteral("&Detail vehicle info..."), QStringLiteral("PVoziloDetaljne"), QKeySequence(QStringLiteral("Ctrl+D")));
-    PopupMenu1->addSeparator();
-    PVoziloPrint = item(PopupMenu1, QStringLiteral("Export to PDF"), QStringLiteral("PVoziloPrint"), QKeySequence(QStringLiteral("Ctrl+P")));
-    PopupMenu1->addSeparator();
-    Autor1 = item(PopupMenu1, QStringLiteral("Author"), QStringLiteral("Autor1"));
-    Autor1->setEnabled(false);
-    for (QAction* action : PopupMenu1->actions())
+    ui.PopupMenu1 = new QMenu(this);
+    ui.PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ui.PVoziloBrisi = item(ui.PopupMenu1, QStringLiteral("Delete..."), QStringLiteral("PVoziloBrisi"),
+                           QKeySequence(QStringLiteral("Ctrl+B")));
+    ui.PopupMenu1->addSeparator();
+    ui.PVoziloOsnovne = item(ui.PopupMenu1, QStringLiteral("&Basic vehice info..."), QStringLiteral("PVoziloOsnovne"),
+                             QKeySequence(QStringLiteral("Ctrl+O")));
+    ui.PVoziloDetaljne = item(ui.PopupMenu1, QStringLiteral("&Detail vehicle info..."),
+                              QStringLiteral("PVoziloDetaljne"), QKeySequence(QStringLiteral("Ctrl+D")));
+    ui.PopupMenu1->addSeparator();
+    ui.PVoziloPrint = item(ui.PopupMenu1, QStringLiteral("Export to PDF"), QStringLiteral("PVoziloPrint"),
+                           QKeySequence(QStringLiteral("Ctrl+P")));
+    ui.PopupMenu1->addSeparator();
+    ui.Autor1 = item(ui.PopupMenu1, QStringLiteral("Author"), QStringLiteral("Autor1"));
+    ui.Autor1->setEnabled(false);
+    for (QAction* action : ui.PopupMenu1->actions())
         action->setShortcutContext(Qt::WidgetShortcut);
 
-    ErrorGuard::connect(Databaseupdate1, &QAction::triggered, this, [this] { Databaseupdate1Click(); });
-    connect(Izlaz2, &QAction::triggered, this, &TFGlavni::Izlaz2Click);
-    ErrorGuard::connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    ErrorGuard::connect(ui.Databaseupdate1, &QAction::triggered, this, [this] { Databaseupdate1Click(); });
+    connect(ui.Izlaz2, &QAction::triggered, this, &TFGlavni::Izlaz2Click);
+    ErrorGuard::connect(ui.PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
 }
 
 QWidget* TFGlavni::createFilterStrip()
@@ -211,19 +226,22 @@ QWidget* TFGlavni::createFilterStrip()
         ErrorGuard::connect(check, &QCheckBox::clicked, this, [this] { FILTERI(); });
         ErrorGuard::connect(input, &QLineEdit::textChanged, this, [this] { FILTERI(); });
     };
-    addFilter(CMarka, EMarka, QStringLiteral("Filter (brand name)"), QStringLiteral("CMarka"), QStringLiteral("EMarka"));
-    addFilter(CGod, EGod, QStringLiteral("Filter (year)"), QStringLiteral("CGod"), QStringLiteral("EGod"));
-    addFilter(CVrsta, EVrsta, QStringLiteral("Filter (engine type)"), QStringLiteral("CVrsta"), QStringLiteral("EVrsta"));
-    addFilter(CVel, EVel, QStringLiteral("Filter (tire size)"), QStringLiteral("CVel"), QStringLiteral("EVel"));
-    addFilter(CSektor, ESektor, QStringLiteral("Filter (sector)"), QStringLiteral("CSektor"), QStringLiteral("ESektor"));
+    addFilter(ui.CMarka, ui.EMarka, QStringLiteral("Filter (brand name)"), QStringLiteral("CMarka"),
+              QStringLiteral("EMarka"));
+    addFilter(ui.CGod, ui.EGod, QStringLiteral("Filter (year)"), QStringLiteral("CGod"), QStringLiteral("EGod"));
+    addFilter(ui.CVrsta, ui.EVrsta, QStringLiteral("Filter (engine type)"), QStringLiteral("CVrsta"),
+              QStringLiteral("EVrsta"));
+    addFilter(ui.CVel, ui.EVel, QStringLiteral("Filter (tire size)"), QStringLiteral("CVel"), QStringLiteral("EVel"));
+    addFilter(ui.CSektor, ui.ESektor, QStringLiteral("Filter (sector)"), QStringLiteral("CSektor"),
+              QStringLiteral("ESektor"));
 
     auto* buttonPanel = new QWidget(strip);
     auto* buttonBox = new QHBoxLayout(buttonPanel);
     buttonBox->setContentsMargins(8, 8, 8, 8);
-    GNovi = new QPushButton(QStringLiteral("New vehicle"), buttonPanel);
-    GNovi->setObjectName(QStringLiteral("GNovi"));
-    GNovi->setAutoDefault(false);
-    buttonBox->addWidget(GNovi);
+    ui.GNovi = new QPushButton(QStringLiteral("New vehicle"), buttonPanel);
+    ui.GNovi->setObjectName(QStringLiteral("GNovi"));
+    ui.GNovi->setAutoDefault(false);
+    buttonBox->addWidget(ui.GNovi);
     row->addWidget(buttonPanel, 1);
     return strip;
 }
@@ -236,12 +254,12 @@ void TFGlavni::createStatusBar()
     bar->setFont(compactFont());
     const int widths[] = {145, 250, 215};
     for (int i = 0; i < 3; ++i) {
-        ST1[i] = new QLabel(bar);
-        ST1[i]->setObjectName(QStringLiteral("ST1Panel%1").arg(i + 1));
-        ST1[i]->setFixedWidth(widths[i]);
-        ST1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        ST1[i]->setTextFormat(Qt::PlainText);
-        bar->addWidget(ST1[i]);
+        ui.ST1[i] = new QLabel(bar);
+        ui.ST1[i]->setObjectName(QStringLiteral("ST1Panel%1").arg(i + 1));
+        ui.ST1[i]->setFixedWidth(widths[i]);
+        ui.ST1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        ui.ST1[i]->setTextFormat(Qt::PlainText);
+        bar->addWidget(ui.ST1[i]);
     }
     bar->setFixedHeight(ClientHeight - GridHeight - StripHeight);
 }
@@ -254,16 +272,16 @@ void TFGlavni::FormCreate()
 void TFGlavni::DVozilo_OsnovnoDataChange()
 {
     const Dataset& vehicles = m_dm.TVozilo_Osnovno;
-    ST1[0]->setText(QStringLiteral("Number of vehicles: %1#").arg(vehicles.recordCount()));
+    ui.ST1[0]->setText(QStringLiteral("Number of vehicles: %1#").arg(vehicles.recordCount()));
     const bool onRow = vehicles.isActive() && (vehicles.recNo() >= 0 || vehicles.state() == Dataset::State::Insert);
     auto field = [&](const char* name) { return onRow ? vehicles.text(QString::fromLatin1(name)) : QString(); };
-    ST1[1]->setText(field("Marka_Vozila") + QLatin1Char(' ') + field("Tip_Vozila") + QStringLiteral(", ")
-                    + field("Model_Vozila"));
+    ui.ST1[1]->setText(field("Marka_Vozila") + QLatin1Char(' ') + field("Tip_Vozila") + QStringLiteral(", ")
+                       + field("Model_Vozila"));
 }
 
 void TFGlavni::setActiveUser(const QString& user)
 {
-    ST1[2]->setText(QStringLiteral("Active user: ") + QLocale().toUpper(user));
+    ui.ST1[2]->setText(QStringLiteral("Active user: ") + QLocale().toUpper(user));
 }
 
 void TFGlavni::ApplyRights(const Dataset& account)
@@ -273,22 +291,22 @@ void TFGlavni::ApplyRights(const Dataset& account)
         std::initializer_list<QAction*> actions;
     };
     const Right rights[] = {
-        {"VozniAdmin", {MVozniAdmin}},
-        {"VoziloNovo", {MVoziloNovo}},
-        {"VoziloBrisi", {MVoziloBrisi, PVoziloBrisi}},
-        {"VoziloOsnovno", {MVoziloOsnovne, PVoziloOsnovne}},
+        {"VozniAdmin", {ui.MVozniAdmin}},
+        {"VoziloNovo", {ui.MVoziloNovo}},
+        {"VoziloBrisi", {ui.MVoziloBrisi, ui.PVoziloBrisi}},
+        {"VoziloOsnovno", {ui.MVoziloOsnovne, ui.PVoziloOsnovne}},
         // The cost views read the same records as the detail window.
-        {"VoziloDetaljno", {MVoziloDetaljne, PVoziloDetaljne, MVehicleCosts, MFleetCosts}},
-        {"VoziloPrint", {MVoziloPrint, PVoziloPrint}},
-        {"PretKorisnik", {MPretKorisnik}},
-        {"PretOsiguranje", {MPretOsiguranje}},
-        {"PretRegistracija", {MPretRegistracija}},
-        {"PretSasija", {MPretSasija}},
-        {"PretUgovor", {MPretUgovor}},
-        {"UpozOsiguranje", {MUpozOsiguranje}},
-        {"UpozAparat", {MUpozAparat}},
-        {"UpozRegistracija", {MUpozRegistracija}},
-        {"UpozServis", {MUpozServis}},
+        {"VoziloDetaljno", {ui.MVoziloDetaljne, ui.PVoziloDetaljne, ui.MVehicleCosts, ui.MFleetCosts}},
+        {"VoziloPrint", {ui.MVoziloPrint, ui.PVoziloPrint}},
+        {"PretKorisnik", {ui.MPretKorisnik}},
+        {"PretOsiguranje", {ui.MPretOsiguranje}},
+        {"PretRegistracija", {ui.MPretRegistracija}},
+        {"PretSasija", {ui.MPretSasija}},
+        {"PretUgovor", {ui.MPretUgovor}},
+        {"UpozOsiguranje", {ui.MUpozOsiguranje}},
+        {"UpozAparat", {ui.MUpozAparat}},
+        {"UpozRegistracija", {ui.MUpozRegistracija}},
+        {"UpozServis", {ui.MUpozServis}},
     };
     for (const Right& right : rights) {
         // An empty right counts as not granted.
@@ -296,7 +314,7 @@ void TFGlavni::ApplyRights(const Dataset& account)
         for (QAction* action : right.actions)
             action->setEnabled(granted);
     }
-    GNovi->setEnabled(MVoziloNovo->isEnabled());
+    ui.GNovi->setEnabled(ui.MVoziloNovo->isEnabled());
 }
 
 void TFGlavni::Databaseupdate1Click()
@@ -313,15 +331,15 @@ void TFGlavni::PopupMenu1Popup()
 {
     const Dataset& vehicles = m_dm.TVozilo_Osnovno;
     const bool onRow = vehicles.isActive() && vehicles.recNo() >= 0;
-    Autor1->setText(withoutAccelerators(onRow ? LastChangeText(vehicles) : QStringLiteral("Last change: , ")));
+    ui.Autor1->setText(withoutAccelerators(onRow ? LastChangeText(vehicles) : QStringLiteral("Last change: , ")));
 }
 
 void TFGlavni::FILTERI()
 {
     // Switching filtering on judges every row anew with the texts as they are
     // now; with no box ticked every vehicle shows, whatever the boxes hold.
-    m_dm.TVozilo_Osnovno.setFiltered(CMarka->isChecked() || CGod->isChecked() || CVrsta->isChecked() || CVel->isChecked()
-                                     || CSektor->isChecked());
+    m_dm.TVozilo_Osnovno.setFiltered(ui.CMarka->isChecked() || ui.CGod->isChecked() || ui.CVrsta->isChecked()
+                                     || ui.CVel->isChecked() || ui.CSektor->isChecked());
 }
 
 bool TFGlavni::filterMatches(const QString& fieldText, const QString& inputText)
@@ -334,17 +352,17 @@ bool TFGlavni::filterMatches(const QString& fieldText, const QString& inputText)
 
 bool TFGlavni::TVozilo_OsnovnoFilterRecord(const Record& record) const
 {
-    if (CMarka->isChecked() && !filterMatches(record.text(QStringLiteral("Marka_Vozila")), EMarka->text()))
+    if (ui.CMarka->isChecked() && !filterMatches(record.text(QStringLiteral("Marka_Vozila")), ui.EMarka->text()))
         return false;
     // The year as its decimal digits; an empty year counts as 0.
-    if (CGod->isChecked()
-        && !filterMatches(QString::number(record.integer(QStringLiteral("Godina_Proizvodnje"))), EGod->text()))
+    if (ui.CGod->isChecked()
+        && !filterMatches(QString::number(record.integer(QStringLiteral("Godina_Proizvodnje"))), ui.EGod->text()))
         return false;
-    if (CVrsta->isChecked() && !filterMatches(record.text(QStringLiteral("Vrsta_Motora")), EVrsta->text()))
+    if (ui.CVrsta->isChecked() && !filterMatches(record.text(QStringLiteral("Vrsta_Motora")), ui.EVrsta->text()))
         return false;
-    if (CVel->isChecked() && !filterMatches(record.text(QStringLiteral("Velicina_Guma")), EVel->text()))
+    if (ui.CVel->isChecked() && !filterMatches(record.text(QStringLiteral("Velicina_Guma")), ui.EVel->text()))
         return false;
-    if (CSektor->isChecked() && !filterMatches(record.text(QStringLiteral("Sektor")), ESektor->text()))
+    if (ui.CSektor->isChecked() && !filterMatches(record.text(QStringLiteral("Sektor")), ui.ESektor->text()))
         return false;
     return true;
 }

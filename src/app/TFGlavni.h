@@ -17,7 +17,7 @@ class TDM1;
 
 // The main window: the fleet list over the vehicle table, the five filters
 // below it, the status bar, and every command of the system in its menus.
-// Commands of other modules are connected to the public actions from outside.
+// Commands of other modules are connected to the actions in `ui` from outside.
 class TFGlavni : public QMainWindow {
     Q_OBJECT
 public:
@@ -26,56 +26,66 @@ public:
     explicit TFGlavni(TDM1& dm, QWidget* parent = nullptr);
     ~TFGlavni() override;
 
-    // Menu "Motrino"
-    QAction* MVozniAdmin;
-    QAction* Promjenalozinke1;
-    QAction* Databaseupdate1;
-    QAction* Izlaz2;
-    // Menu "&Vehicle"
-    QAction* MVoziloNovo;
-    QAction* MVoziloBrisi;
-    QAction* MVoziloOsnovne;
-    QAction* MVoziloDetaljne;
-    QAction* MVoziloPrint;
-    // Menu "&Search"
-    QAction* MPretKorisnik;
-    QAction* MPretOsiguranje;
-    QAction* MPretRegistracija;
-    QAction* MPretSasija;
-    QAction* MPretUgovor;
-    // Menu "&Warnings"
-    QAction* MUpozOsiguranje;
-    QAction* MUpozAparat;
-    QAction* MUpozRegistracija;
-    QAction* MUpozServis;
-    // Menu "&Costs"
-    QAction* MVehicleCosts;
-    QAction* MFleetCosts;
-    // Menu "Help"
-    QAction* EULA1;
-    QAction* Oprogramu2;
-    // The fleet list's pop-up menu
-    QMenu* PopupMenu1;
-    QAction* PVoziloBrisi;
-    QAction* PVoziloOsnovne;
-    QAction* PVoziloDetaljne;
-    QAction* PVoziloPrint;
-    QAction* Autor1;
+    // The window's controls, built by the constructor and owned by the window.
+    struct Ui {
+        // Menu "Motrino"
+        QAction* MVozniAdmin = nullptr; // "User administration...": accounts and their rights
+        QAction* Promjenalozinke1 = nullptr; // "Change password...": the signed-in user's own password
+        QAction* Databaseupdate1 = nullptr; // "Database update" (Ctrl+R): loads every table anew
+        QAction* Izlaz2 = nullptr; // "Quit" (Alt+F4): closes the window, which ends the program
+        // Menu "Vehicle": commands on the vehicle selected in the fleet list
+        QAction* MVoziloNovo = nullptr; // "New..." (Ctrl+N): a new vehicle in the basic info window
+        QAction* MVoziloBrisi = nullptr; // "Delete..." (Ctrl+B): deletes the vehicle after asking
+        QAction* MVoziloOsnovne = nullptr; // "Basic vehicle info..." (Ctrl+O): the basic info window
+        QAction* MVoziloDetaljne = nullptr; // "Detail vehicle info..." (Ctrl+D): the detail window
+        QAction* MVoziloPrint = nullptr; // "Export to PDF" (Ctrl+P): the vehicle's dossier as a PDF
+        // Menu "Search": the field search window, each item on its own field
+        QAction* MPretKorisnik = nullptr; // "Vehicle user..."
+        QAction* MPretOsiguranje = nullptr; // "Insurance policy..."
+        QAction* MPretRegistracija = nullptr; // "License plates..."
+        QAction* MPretSasija = nullptr; // "VIN..."
+        QAction* MPretUgovor = nullptr; // "Contract..."
+        // Menu "Warnings": the expiry lists open the date interval window, the maintenance list
+        // the distance window
+        QAction* MUpozOsiguranje = nullptr; // "Insurance policy expiration..."
+        QAction* MUpozAparat = nullptr; // "Fire extinguisher expiration..."
+        QAction* MUpozRegistracija = nullptr; // "MOT test expiration..."
+        QAction* MUpozServis = nullptr; // "Annual maintenance..."
+        // Menu "Costs"
+        QAction* MVehicleCosts = nullptr; // "Vehicle costs..." (Ctrl+T): the selected vehicle's costs
+        QAction* MFleetCosts = nullptr; // "Fleet costs..." (Ctrl+Shift+T): the whole fleet's costs
+        // Menu "Help"
+        QAction* EULA1 = nullptr; // "Manual": opens the user's manual
+        QAction* Oprogramu2 = nullptr; // "About": the about window
+        // The fleet list's pop-up menu: the vehicle commands again, and who changed the row last
+        QMenu* PopupMenu1 = nullptr;
+        QAction* PVoziloBrisi = nullptr; // "Delete...", as MVoziloBrisi
+        QAction* PVoziloOsnovne = nullptr; // "Basic vehice info...", as MVoziloOsnovne
+        QAction* PVoziloDetaljne = nullptr; // "Detail vehicle info...", as MVoziloDetaljne
+        QAction* PVoziloPrint = nullptr; // "Export to PDF", as MVoziloPrint
+        QAction* Autor1 = nullptr; // disabled item "Last change: <user>, <date and time>"
 
-    DataGrid* Grid1;
-    QPushButton* GNovi;
-    QCheckBox* CMarka;
-    QCheckBox* CGod;
-    QCheckBox* CVrsta;
-    QCheckBox* CVel;
-    QCheckBox* CSektor;
-    QLineEdit* EMarka;
-    QLineEdit* EGod;
-    QLineEdit* EVrsta;
-    QLineEdit* EVel;
-    QLineEdit* ESektor;
-    // The three panels of the status bar ST1.
-    std::array<QLabel*, 3> ST1;
+        // The fleet list: the vehicle table, read only; a double click opens the basic info window.
+        DataGrid* Grid1 = nullptr;
+        // "New vehicle", right of the filters: as MVoziloNovo, and enabled with it.
+        QPushButton* GNovi = nullptr;
+        // The filter strip below the list: a tick box and a text box per field. A ticked box
+        // shows only the vehicles whose field contains its text, ignoring case.
+        QCheckBox* CMarka = nullptr; // "Filter (brand name)"
+        QCheckBox* CGod = nullptr; // "Filter (year)"
+        QCheckBox* CVrsta = nullptr; // "Filter (engine type)"
+        QCheckBox* CVel = nullptr; // "Filter (tire size)"
+        QCheckBox* CSektor = nullptr; // "Filter (sector)"
+        QLineEdit* EMarka = nullptr; // the text for CMarka, and so on
+        QLineEdit* EGod = nullptr;
+        QLineEdit* EVrsta = nullptr;
+        QLineEdit* EVel = nullptr;
+        QLineEdit* ESektor = nullptr;
+        // The status bar's three panels: "Number of vehicles: n#", the selected vehicle
+        // ("brand series, model"), "Active user: NAME".
+        std::array<QLabel*, 3> ST1 = {nullptr, nullptr, nullptr};
+    };
+    Ui ui;
 
     // Enables each rights-governed command from the current account's rights.
     void ApplyRights(const Dataset& account);

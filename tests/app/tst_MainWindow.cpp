@@ -38,9 +38,9 @@ void tst_MainWindow::windowAndMenus()
     QCOMPARE(m.width(), 839);
     QCOMPARE(m.minimumSize(), m.maximumSize());
     QVERIFY((m.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength() <= 4);
-    QCOMPARE(m.Grid1->height(), 444);
-    QVERIFY(m.Grid1->isReadOnly());
-    QCOMPARE(m.Grid1->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(m.ui.Grid1->height(), 444);
+    QVERIFY(m.ui.Grid1->isReadOnly());
+    QCOMPARE(m.ui.Grid1->selectionBehavior(), QAbstractItemView::SelectRows);
 
     QStringList menus;
     for (QAction* menu : m.menuBar()->actions()) {
@@ -58,30 +58,30 @@ void tst_MainWindow::windowAndMenus()
         QStringLiteral("Help: Manual|, About|"),
     }));
     QStringList popup;
-    for (QAction* a : m.PopupMenu1->actions())
+    for (QAction* a : m.ui.PopupMenu1->actions())
         popup << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
     QCOMPARE(popup, (QStringList{QStringLiteral("Delete...|Ctrl+B"), QStringLiteral("-"), QStringLiteral("&Basic vehice info...|Ctrl+O"),
                                  QStringLiteral("&Detail vehicle info...|Ctrl+D"), QStringLiteral("-"), QStringLiteral("Export to PDF|Ctrl+P"),
                                  QStringLiteral("-"), QStringLiteral("Author|")}));
-    QVERIFY(!m.Autor1->isEnabled());
+    QVERIFY(!m.ui.Autor1->isEnabled());
 }
 
 void tst_MainWindow::statusBarOnEmptyFleet()
 {
     FleetFixture f(false);
-    QCOMPARE(f.main().ST1[0]->text(), QStringLiteral("Number of vehicles: 0#"));
-    QCOMPARE(f.main().ST1[1]->text(), QStringLiteral(" , "));
+    QCOMPARE(f.main().ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 0#"));
+    QCOMPARE(f.main().ui.ST1[1]->text(), QStringLiteral(" , "));
 }
 
 void tst_MainWindow::statusBarFollowsSelection()
 {
     FleetFixture f;
     TFGlavni& m = f.main();
-    QCOMPARE(m.ST1[0]->text(), QStringLiteral("Number of vehicles: 5#"));
-    QCOMPARE(m.ST1[1]->text(), QStringLiteral("Ford Fiesta, 1.25")); // sorted by brand, series, model
-    m.Grid1->selectRow(2);
+    QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 5#"));
+    QCOMPARE(m.ui.ST1[1]->text(), QStringLiteral("Ford Fiesta, 1.25")); // sorted by brand, series, model
+    m.ui.Grid1->selectRow(2);
     QCOMPARE(f.dm->TVozilo_Osnovno.text(QStringLiteral("Marka_Vozila")), QStringLiteral("Opel"));
-    QCOMPARE(m.ST1[1]->text(), QStringLiteral("Opel Astra, 1.7 CDTI"));
+    QCOMPARE(m.ui.ST1[1]->text(), QStringLiteral("Opel Astra, 1.7 CDTI"));
 }
 
 // A detail row that cannot be posted keeps the fleet list, the status bar and
@@ -96,15 +96,15 @@ void tst_MainWindow::refusedDetailRowKeepsListAndStatusTogether()
     Dataset& mileage = f.dm->TKilometri;
     mileage.append();
     mileage.setText(QStringLiteral("MjsGod"), QStringLiteral("01/26"));
-    const QModelIndex opel = m.Grid1->model()->index(2, 0);
-    QTest::mouseClick(m.Grid1->viewport(), Qt::LeftButton, {}, m.Grid1->visualRect(opel).center());
+    const QModelIndex opel = m.ui.Grid1->model()->index(2, 0);
+    QTest::mouseClick(m.ui.Grid1->viewport(), Qt::LeftButton, {}, m.ui.Grid1->visualRect(opel).center());
     QCOMPARE(f.ports.messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
-    QTRY_COMPARE(m.Grid1->currentIndex().row(), 0);
-    QCOMPARE(m.ST1[1]->text(), QStringLiteral("Ford Fiesta, 1.25"));
+    QTRY_COMPARE(m.ui.Grid1->currentIndex().row(), 0);
+    QCOMPARE(m.ui.ST1[1]->text(), QStringLiteral("Ford Fiesta, 1.25"));
     QCOMPARE(mileage.integer(QStringLiteral("IDVozilo")), f.dm->TVozilo_Osnovno.integer(QStringLiteral("ID")));
     mileage.cancel();
-    QTest::mouseClick(m.Grid1->viewport(), Qt::LeftButton, {}, m.Grid1->visualRect(opel).center());
-    QCOMPARE(m.ST1[1]->text(), QStringLiteral("Opel Astra, 1.7 CDTI"));
+    QTest::mouseClick(m.ui.Grid1->viewport(), Qt::LeftButton, {}, m.ui.Grid1->visualRect(opel).center());
+    QCOMPARE(m.ui.ST1[1]->text(), QStringLiteral("Opel Astra, 1.7 CDTI"));
     QCOMPARE(f.ports.messages.shown.size(), 1);
 }
 
@@ -144,9 +144,11 @@ void tst_MainWindow::filters()
     QFETCH(QStringList, shown);
     FleetFixture f;
     TFGlavni& m = f.main();
-    const QList<std::tuple<QCheckBox*, QLineEdit*, QString>> filters = {
-        {m.CMarka, m.EMarka, brand}, {m.CGod, m.EGod, year}, {m.CVrsta, m.EVrsta, engine},
-        {m.CVel, m.EVel, tires}, {m.CSektor, m.ESektor, sector}};
+    const QList<std::tuple<QCheckBox*, QLineEdit*, QString>> filters = {{m.ui.CMarka, m.ui.EMarka, brand},
+                                                                        {m.ui.CGod, m.ui.EGod, year},
+                                                                        {m.ui.CVrsta, m.ui.EVrsta, engine},
+                                                                        {m.ui.CVel, m.ui.EVel, tires},
+                                                                        {m.ui.CSektor, m.ui.ESektor, sector}};
     for (const auto& [check, input, text] : filters) {
         if (text.isNull())
             continue;
@@ -161,37 +163,37 @@ void tst_MainWindow::filters()
     brands.sort(); // where a letter outside ASCII sorts depends on the locale
     shown.sort();
     QCOMPARE(brands, shown);
-    QCOMPARE(m.ST1[0]->text(), QStringLiteral("Number of vehicles: %1#").arg(shown.size()));
-    QCOMPARE(m.Grid1->model()->rowCount(), shown.size());
+    QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: %1#").arg(shown.size()));
+    QCOMPARE(m.ui.Grid1->model()->rowCount(), shown.size());
 }
 
 void tst_MainWindow::filterOffShowsEveryVehicle()
 {
     FleetFixture f;
     TFGlavni& m = f.main();
-    m.EMarka->setText(QStringLiteral("zzz")); // text without its box ticked has no effect
+    m.ui.EMarka->setText(QStringLiteral("zzz")); // text without its box ticked has no effect
     QCOMPARE(f.dm->TVozilo_Osnovno.recordCount(), 5);
-    m.CMarka->click();
-    QCOMPARE(m.ST1[0]->text(), QStringLiteral("Number of vehicles: 0#"));
-    m.CMarka->click();
-    QCOMPARE(m.ST1[0]->text(), QStringLiteral("Number of vehicles: 5#"));
+    m.ui.CMarka->click();
+    QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 0#"));
+    m.ui.CMarka->click();
+    QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 5#"));
 }
 
 void tst_MainWindow::databaseUpdateSeesOtherWorkstation()
 {
     FleetFixture f;
     TFGlavni& m = f.main();
-    m.CMarka->click();
-    m.EMarka->setText(QStringLiteral("ford"));
-    QCOMPARE(m.ST1[0]->text(), QStringLiteral("Number of vehicles: 2#"));
+    m.ui.CMarka->click();
+    m.ui.EMarka->setText(QStringLiteral("ford"));
+    QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 2#"));
     f.db.exec(QStringLiteral("INSERT INTO Vozilo_Osnovno (Marka_Vozila, Tip_Vozila, Model_Vozila) VALUES ('Ford', 'Kuga', '2.0')"));
     m.show();
     m.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m));
     QTest::keyClick(&m, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(m.ST1[0]->text(), QStringLiteral("Number of vehicles: 3#"));
-    m.CMarka->click();
-    QCOMPARE(m.ST1[0]->text(), QStringLiteral("Number of vehicles: 6#"));
+    QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 3#"));
+    m.ui.CMarka->click();
+    QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 6#"));
 }
 
 void tst_MainWindow::popupShowsLastChange()
@@ -199,11 +201,11 @@ void tst_MainWindow::popupShowsLastChange()
     FleetFixture f;
     TFGlavni& m = f.main();
     m.PopupMenu1Popup();
-    QCOMPARE(m.Autor1->text(), QStringLiteral("Last change: , "));
+    QCOMPARE(m.ui.Autor1->text(), QStringLiteral("Last change: , "));
     QVERIFY(f.dm->TVozilo_Osnovno.locate(QStringLiteral("Marka_Vozila"), QStringLiteral("Opel")));
     m.PopupMenu1Popup();
-    QVERIFY(m.Autor1->text().startsWith(QStringLiteral("Last change: Ana, ")));
-    QVERIFY(!m.Autor1->isEnabled());
+    QVERIFY(m.ui.Autor1->text().startsWith(QStringLiteral("Last change: Ana, ")));
+    QVERIFY(!m.ui.Autor1->isEnabled());
 }
 
 void tst_MainWindow::quitClosesBothWindows()
@@ -212,7 +214,7 @@ void tst_MainWindow::quitClosesBothWindows()
     f.login().show();
     f.login().BOK->click();
     QVERIFY(f.main().isVisible());
-    f.main().Izlaz2->trigger();
+    f.main().ui.Izlaz2->trigger();
     QVERIFY(!f.main().isVisible());
     QVERIFY(!f.login().isVisible());
 }

@@ -109,7 +109,7 @@ void tst_SignIn::signIn()
         const QDateTime when = QDateTime::fromString(
             f.db.scalar(QStringLiteral("SELECT Datum FROM AdminLog ORDER BY ID DESC LIMIT 1")), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         QVERIFY(when >= before && when <= QDateTime::currentDateTime());
-        QCOMPARE(windows.main().ST1[2]->text(), QStringLiteral("Active user: ") + user.toUpper());
+        QCOMPARE(windows.main().ui.ST1[2]->text(), QStringLiteral("Active user: ") + user.toUpper());
         QVERIFY(windows.main().isVisible());
         QVERIFY(!window->isVisible());
         QVERIFY(pause.waits.isEmpty());
@@ -150,18 +150,19 @@ void tst_SignIn::everyRightOff()
     QCOMPARE(f.dm->SignedInUser, QStringLiteral("administrator"));
 
     TFGlavni& m = f.main();
-    const QList<QAction*> governed = {m.MVozniAdmin, m.MVoziloNovo, m.MVoziloBrisi, m.PVoziloBrisi, m.MVoziloOsnovne,
-                                      m.PVoziloOsnovne, m.MVoziloDetaljne, m.PVoziloDetaljne, m.MVoziloPrint,
-                                      m.PVoziloPrint, m.MPretKorisnik, m.MPretOsiguranje, m.MPretRegistracija,
-                                      m.MPretSasija, m.MPretUgovor, m.MUpozOsiguranje, m.MUpozAparat,
-                                      m.MUpozRegistracija, m.MUpozServis, m.MVehicleCosts, m.MFleetCosts};
+    const QList<QAction*> governed = {
+        m.ui.MVozniAdmin,     m.ui.MVoziloNovo,     m.ui.MVoziloBrisi,      m.ui.PVoziloBrisi, m.ui.MVoziloOsnovne,
+        m.ui.PVoziloOsnovne,  m.ui.MVoziloDetaljne, m.ui.PVoziloDetaljne,   m.ui.MVoziloPrint, m.ui.PVoziloPrint,
+        m.ui.MPretKorisnik,   m.ui.MPretOsiguranje, m.ui.MPretRegistracija, m.ui.MPretSasija,  m.ui.MPretUgovor,
+        m.ui.MUpozOsiguranje, m.ui.MUpozAparat,     m.ui.MUpozRegistracija, m.ui.MUpozServis,  m.ui.MVehicleCosts,
+        m.ui.MFleetCosts};
     for (QAction* action : governed)
         QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
-    QVERIFY(!m.GNovi->isEnabled());
-    for (QAction* action : {m.Promjenalozinke1, m.Databaseupdate1, m.Izlaz2, m.EULA1, m.Oprogramu2})
+    QVERIFY(!m.ui.GNovi->isEnabled());
+    for (QAction* action : {m.ui.Promjenalozinke1, m.ui.Databaseupdate1, m.ui.Izlaz2, m.ui.EULA1, m.ui.Oprogramu2})
         QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-    QVERIFY(m.CMarka->isEnabled());
-    QCOMPARE(m.ST1[2]->text(), QStringLiteral("Active user: ADMINISTRATOR"));
+    QVERIFY(m.ui.CMarka->isEnabled());
+    QCOMPARE(m.ui.ST1[2]->text(), QStringLiteral("Active user: ADMINISTRATOR"));
 }
 
 void tst_SignIn::intervalDatesSetOnEveryPress()

@@ -133,15 +133,15 @@ int main(int argc, char** argv)
             throw std::runtime_error("the demo database did not let Administrator sign in");
         shoot(main, QStringLiteral("fleet"));
 
-        main.CMarka->click();
-        main.EMarka->setText(QStringLiteral("o"));
-        main.CSektor->click();
-        main.ESektor->setText(QStringLiteral("man"));
+        main.ui.CMarka->click();
+        main.ui.EMarka->setText(QStringLiteral("o"));
+        main.ui.CSektor->click();
+        main.ui.ESektor->setText(QStringLiteral("man"));
         shoot(main, QStringLiteral("fleet-filtered"));
-        main.CMarka->click();
-        main.CSektor->click();
-        main.ESektor->clear();
-        main.EMarka->clear();
+        main.ui.CMarka->click();
+        main.ui.CSektor->click();
+        main.ui.ESektor->clear();
+        main.ui.EMarka->clear();
 
         VehicleCommands vehicles(dm, &main);
         vehicles.showModal = [](QDialog& dialog) { dialog.show(); };
