@@ -2,6 +2,7 @@
 
 #include "controls/DataGrid.h"
 #include "data/Dataset.h"
+#include "data/Rights.h"
 #include "controls/ErrorGuard.h"
 #include "app/FleetListModel.h"
 #include "controls/GridColumn.h"
@@ -24,6 +25,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -286,32 +289,30 @@ void TFGlavni::setActiveUser(const QString& user)
 
 void TFGlavni::ApplyRights(const Dataset& account)
 {
-    struct Right {
-        const char* field;
-        std::initializer_list<QAction*> actions;
-    };
-    const Right rights[] = {
-        {"VozniAdmin", {ui.MVozniAdmin}},
-        {"VoziloNovo", {ui.MVoziloNovo}},
-        {"VoziloBrisi", {ui.MVoziloBrisi, ui.PVoziloBrisi}},
-        {"VoziloOsnovno", {ui.MVoziloOsnovne, ui.PVoziloOsnovne}},
-        // The cost views read the same records as the detail window.
-        {"VoziloDetaljno", {ui.MVoziloDetaljne, ui.PVoziloDetaljne, ui.MVehicleCosts, ui.MFleetCosts}},
-        {"VoziloPrint", {ui.MVoziloPrint, ui.PVoziloPrint}},
-        {"PretKorisnik", {ui.MPretKorisnik}},
-        {"PretOsiguranje", {ui.MPretOsiguranje}},
-        {"PretRegistracija", {ui.MPretRegistracija}},
-        {"PretSasija", {ui.MPretSasija}},
-        {"PretUgovor", {ui.MPretUgovor}},
-        {"UpozOsiguranje", {ui.MUpozOsiguranje}},
-        {"UpozAparat", {ui.MUpozAparat}},
-        {"UpozRegistracija", {ui.MUpozRegistracija}},
-        {"UpozServis", {ui.MUpozServis}},
-    };
-    for (const Right& right : rights) {
+    // The main-window commands each right enables; a right without any governs nothing.
+    std::array<QList<QAction*>, Rights::Count> governs;
+    governs[Rights::VozniAdmin] = {ui.MVozniAdmin};
+    governs[Rights::VoziloNovo] = {ui.MVoziloNovo};
+    governs[Rights::VoziloBrisi] = {ui.MVoziloBrisi, ui.PVoziloBrisi};
+    governs[Rights::VoziloOsnovno] = {ui.MVoziloOsnovne, ui.PVoziloOsnovne};
+    // The cost views read the same records as the detail window.
+    governs[Rights::VoziloDetaljno] = {ui.MVoziloDetaljne, ui.PVoziloDetaljne, ui.MVehicleCosts, ui.MFleetCosts};
+    governs[Rights::VoziloPrint] = {ui.MVoziloPrint, ui.PVoziloPrint};
+    governs[Rights::PretKorisnik] = {ui.MPretKorisnik};
+    governs[Rights::PretOsiguranje] = {ui.MPretOsiguranje};
+    governs[Rights::PretRegistracija] = {ui.MPretRegistracija};
+    governs[Rights::PretSasija] = {ui.MPretSasija};
+    governs[Rights::PretUgovor] = {ui.MPretUgovor};
+    governs[Rights::UpozOsiguranje] = {ui.MUpozOsiguranje};
+    governs[Rights::UpozAparat] = {ui.MUpozAparat};
+    governs[Rights::UpozRegistracija] = {ui.MUpozRegistracija};
+    governs[Rights::UpozServis] = {ui.MUpozServis};
+    for (const Right& right : Rights::all) {
+        if (governs[size_t(right.id)].isEmpty())
+            continue;
         // An empty right counts as not granted.
         const bool granted = account.boolean(QString::fromLatin1(right.field));
-        for (QAction* action : right.actions)
+        for (QAction* action : governs[size_t(right.id)])
             action->setEnabled(granted);
     }
     ui.GNovi->setEnabled(ui.MVoziloNovo->isEnabled());

@@ -1,5 +1,7 @@
 #include "data/Schema.h"
 
+#include "data/Rights.h"
+
 #include <stdexcept>
 
 namespace {
@@ -61,12 +63,13 @@ QList<TableDef> describe()
     admin.name = QStringLiteral("Administracija");
     admin.objectName = QStringLiteral("TAdmin");
     admin.fields = {text("KorisnikX", 50), text("Lozinka", 64)};
-    for (const char* right : {"VozniAdmin", "VoziloNovo", "VoziloBrisi", "VoziloOsnovno", "VoziloDetaljno",
-                              "VoziloPrint", "PretINA", "PretKorisnik", "PretSifra", "PretOsiguranje", "PretETC",
-                              "PretRegistracija", "PretSasija", "PretUgovor", "UpozOsiguranje", "UpozAparat",
-                              "UpozRegistracija", "UpozServis"})
-        admin.fields.append(boolean(right));
-    admin.fields += {text("Korisnik", 50), date("Vrijeme"), boolean("VoziloWord")};
+    for (const Right& right : Rights::all)
+        if (!right.afterStamp)
+            admin.fields.append(boolean(right.field));
+    admin.fields += {text("Korisnik", 50), date("Vrijeme")};
+    for (const Right& right : Rights::all)
+        if (right.afterStamp)
+            admin.fields.append(boolean(right.field));
     admin.keyField = QStringLiteral("KorisnikX");
 
     TableDef log;

@@ -1,19 +1,17 @@
 #include "users/Accounts.h"
 
 #include "ports/Messages.h"
+#include "data/Rights.h"
 #include "data/TDM1.h"
 
 const QStringList& Accounts::yesNoFields()
 {
-    static const QStringList fields = {
-        QStringLiteral("VozniAdmin"),     QStringLiteral("VoziloNovo"),       QStringLiteral("VoziloBrisi"),
-        QStringLiteral("VoziloOsnovno"),  QStringLiteral("VoziloDetaljno"),   QStringLiteral("VoziloPrint"),
-        QStringLiteral("VoziloWord"),     QStringLiteral("PretINA"),          QStringLiteral("PretKorisnik"),
-        QStringLiteral("PretSifra"),      QStringLiteral("PretOsiguranje"),   QStringLiteral("PretETC"),
-        QStringLiteral("PretRegistracija"), QStringLiteral("PretSasija"),     QStringLiteral("PretUgovor"),
-        QStringLiteral("UpozOsiguranje"), QStringLiteral("UpozAparat"),       QStringLiteral("UpozRegistracija"),
-        QStringLiteral("UpozServis"),
-    };
+    static const QStringList fields = [] {
+        QStringList names;
+        for (const Right& right : Rights::all)
+            names << QString::fromLatin1(right.field);
+        return names;
+    }();
     return fields;
 }
 

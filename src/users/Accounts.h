@@ -10,8 +10,8 @@ namespace Accounts {
 // The account whose name, rights and existence are protected.
 inline const QString Administrator = QStringLiteral("Administrator");
 
-// Every yes/no field of an account, in the order the protected account's
-// rights are restored.
+// Every yes/no field of an account (every right), in the order of the
+// accounts table's columns.
 const QStringList& yesNoFields();
 
 } // namespace Accounts

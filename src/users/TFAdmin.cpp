@@ -3,6 +3,7 @@
 #include "controls/DBCheckBox.h"
 #include "controls/DBNavigator.h"
 #include "controls/DataGrid.h"
+#include "data/Rights.h"
 #include "data/TDM1.h"
 #include "users/UserAdministration.h"
 
@@ -66,40 +67,44 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
 
-    auto box = [&](QWidget* panel, const char* field, const char* caption) {
-        auto* check = new DBCheckBox(dm.TAdmin, QString::fromLatin1(field), QString::fromLatin1(caption), panel);
-        check->setObjectName(QStringLiteral("C") + QString::fromLatin1(field));
-        m_rights.insert(QString::fromLatin1(field), check);
+    auto box = [&](QWidget* panel, const Right& right) {
+        auto* check = new DBCheckBox(dm.TAdmin, QString::fromLatin1(right.field), QString::fromLatin1(right.caption), panel);
+        check->setObjectName(QStringLiteral("C") + QString::fromLatin1(right.field));
+        m_rights.insert(QString::fromLatin1(right.field), check);
         return check;
+    };
+    auto shownIn = [](Right::Panel panel) {
+        QList<const Right*> shown;
+        for (const Right& right : Rights::all)
+            if (right.panel == panel)
+                shown << &right;
+        return shown;
     };
 
     auto* readWrite = new QGroupBox(QStringLiteral("Access privileges (read/write)"), this);
     auto* rwColumn = new QVBoxLayout(readWrite);
-    DBCheckBox* adminBox = box(readWrite, "VozniAdmin", "User administration");
+    for (const Right* right : shownIn(Right::Panel::ReadWrite))
+        rwColumn->addWidget(box(readWrite, *right));
+    DBCheckBox* adminBox = m_rights.value(QString::fromLatin1(Rights::all[Rights::VozniAdmin].field));
     QFont bold = adminBox->font();
     bold.setBold(true);
     adminBox->setFont(bold);
-    rwColumn->addWidget(adminBox);
-    rwColumn->addWidget(box(readWrite, "VoziloNovo", "Add new vehicle"));
-    rwColumn->addWidget(box(readWrite, "VoziloBrisi", "Delete vehicle"));
-    rwColumn->addWidget(box(readWrite, "VoziloOsnovno", "Modify basic vehicle info"));
-    rwColumn->addWidget(box(readWrite, "VoziloDetaljno", "Modify detail vehicle info"));
-    rwColumn->addWidget(box(readWrite, "VoziloPrint", "PDF export"));
 
+    // Two columns filled top to bottom; the boxes are made row by row, so the
+    // focus moves across a row before it moves down.
     auto* search = new QGroupBox(QStringLiteral("Access privileges (search)"), this);
     auto* searchGrid = new QGridLayout(search);
-    searchGrid->addWidget(box(search, "PretKorisnik", "Vehicle user"), 0, 0);
-    searchGrid->addWidget(box(search, "PretSasija", "VIN"), 0, 1);
-    searchGrid->addWidget(box(search, "PretOsiguranje", "Insurance policy"), 1, 0);
-    searchGrid->addWidget(box(search, "PretUgovor", "Contract"), 1, 1);
-    searchGrid->addWidget(box(search, "PretRegistracija", "License plates"), 2, 0);
+    const QList<const Right*> searchRights = shownIn(Right::Panel::Search);
+    const int searchRows = int(searchRights.size() + 1) / 2;
+    for (int row = 0; row < searchRows; ++row)
+        for (int column = 0; column < 2; ++column)
+            if (const int i = column * searchRows + row; i < searchRights.size())
+                searchGrid->addWidget(box(search, *searchRights[i]), row, column);
 
     auto* warnings = new QGroupBox(QStringLiteral("Access privileges (warnings)"), this);
     auto* warnColumn = new QVBoxLayout(warnings);
-    warnColumn->addWidget(box(warnings, "UpozOsiguranje", "Insurance policy expiration"));
-    warnColumn->addWidget(box(warnings, "UpozAparat", "Fire extinguisher expiration"));
-    warnColumn->addWidget(box(warnings, "UpozRegistracija", "MOT test expiration"));
-    warnColumn->addWidget(box(warnings, "UpozServis", "Annual maintenance"));
+    for (const Right* right : shownIn(Right::Panel::Warnings))
+        warnColumn->addWidget(box(warnings, *right));
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     DBGrid2 = new DataGrid(dm.TAdminLog,

@@ -1,11 +1,13 @@
 #include "users/AccountFixture.h"
 #include "users/Accounts.h"
+#include "data/Schema.h"
 
 #include <QTest>
 
 class tst_Accounts : public QObject {
     Q_OBJECT
 private slots:
+    void accountsTableColumns();
     void administratorKeepsNameAndEveryRight();
     void administratorPasswordCanChange();
     void otherCaseAdministratorIsOrdinary();
@@ -16,6 +18,24 @@ private slots:
     void findOwnAccount();
     void loginLogFollowsSelectedAccount();
 };
+
+void tst_Accounts::accountsTableColumns()
+{
+    // The order of the file's columns, which existing files hold: VoziloWord follows the change stamp.
+    const QStringList expected = QStringLiteral(
+        "KorisnikX Lozinka VozniAdmin VoziloNovo VoziloBrisi VoziloOsnovno VoziloDetaljno VoziloPrint PretINA "
+        "PretKorisnik PretSifra PretOsiguranje PretETC PretRegistracija PretSasija PretUgovor UpozOsiguranje "
+        "UpozAparat UpozRegistracija UpozServis Korisnik Vrijeme VoziloWord").split(QLatin1Char(' '));
+    const TableDef& accounts = Schema::table(QStringLiteral("Administracija"));
+    QStringList columns, yesNo;
+    for (const FieldDef& field : accounts.fields) {
+        columns << field.name;
+        if (field.type == FieldType::Boolean)
+            yesNo << field.name;
+    }
+    QCOMPARE(columns, expected);
+    QCOMPARE(yesNo, Accounts::yesNoFields());
+}
 
 void tst_Accounts::administratorKeepsNameAndEveryRight()
 {

@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +37,8 @@ private slots:
     void emptyNewRowIsDropped();
     void windowDestroyedWithTheFocusInItsGrid();
     void rightOfAnotherAccountIsWritten();
+    void rightsShownInTheirPanels_data();
+    void rightsShownInTheirPanels();
     void changePassword_data();
     void changePassword();
     void changePasswordWindow();
@@ -223,6 +227,82 @@ void tst_UserAdministration::rightOfAnotherAccountIsWritten()
     QVERIFY(closed);
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("UpozServis")), QStringLiteral("1"));
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("VoziloNovo")), QStringLiteral("1"));
+}
+
+void tst_UserAdministration::rightsShownInTheirPanels_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption"); // empty: the right has no check box
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    const QString rw = QStringLiteral("Access privileges (read/write)");
+    const QString search = QStringLiteral("Access privileges (search)");
+    const QString warnings = QStringLiteral("Access privileges (warnings)");
+    const struct {
+        const char* field;
+        const char* caption;
+        QString panel;
+        int row, column;
+    } rows[] = {
+        {"VozniAdmin", "User administration", rw, 0, 0},
+        {"VoziloNovo", "Add new vehicle", rw, 1, 0},
+        {"VoziloBrisi", "Delete vehicle", rw, 2, 0},
+        {"VoziloOsnovno", "Modify basic vehicle info", rw, 3, 0},
+        {"VoziloDetaljno", "Modify detail vehicle info", rw, 4, 0},
+        {"VoziloPrint", "PDF export", rw, 5, 0},
+        {"PretKorisnik", "Vehicle user", search, 0, 0},
+        {"PretSasija", "VIN", search, 0, 1},
+        {"PretOsiguranje", "Insurance policy", search, 1, 0},
+        {"PretUgovor", "Contract", search, 1, 1},
+        {"PretRegistracija", "License plates", search, 2, 0},
+        {"UpozOsiguranje", "Insurance policy expiration", warnings, 0, 0},
+        {"UpozAparat", "Fire extinguisher expiration", warnings, 1, 0},
+        {"UpozRegistracija", "MOT test expiration", warnings, 2, 0},
+        {"UpozServis", "Annual maintenance", warnings, 3, 0},
+        {"VoziloWord", "", {}, 0, 0},
+        {"PretINA", "", {}, 0, 0},
+        {"PretSifra", "", {}, 0, 0},
+        {"PretETC", "", {}, 0, 0},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.field) << QString::fromLatin1(r.field) << QString::fromLatin1(r.caption) << r.panel << r.row
+                               << r.column;
+}
+
+void tst_UserAdministration::rightsShownInTheirPanels()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    QFETCH(QString, panel);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    AccountFixture f;
+    TFAdmin admin(*f.dm);
+    DBCheckBox* box = admin.rightBox(field);
+    if (caption.isEmpty()) {
+        QVERIFY(!box);
+        QVERIFY(!admin.findChild<DBCheckBox*>(QStringLiteral("C") + field));
+        return;
+    }
+    QVERIFY(box);
+    QCOMPARE(box->objectName(), QStringLiteral("C") + field);
+    QCOMPARE(box->text(), caption);
+    QCOMPARE(box->font().bold(), field == QStringLiteral("VozniAdmin"));
+    auto* group = qobject_cast<QGroupBox*>(box->parentWidget());
+    QVERIFY(group);
+    QCOMPARE(group->title(), panel);
+    const int at = group->layout()->indexOf(box);
+    int r = at, c = 0, rowSpan = 0, columnSpan = 0;
+    if (auto* grid = qobject_cast<QGridLayout*>(group->layout()))
+        grid->getItemPosition(at, &r, &c, &rowSpan, &columnSpan);
+    QCOMPARE(r, row);
+    QCOMPARE(c, column);
+    // Ticking the box edits the right's own field of the current account.
+    f.selectExact(QStringLiteral("Ana"));
+    const bool before = f.dm->TAdmin.boolean(field);
+    box->click();
+    QCOMPARE(f.dm->TAdmin.boolean(field), !before);
 }
 
 void tst_UserAdministration::changePassword_data()
