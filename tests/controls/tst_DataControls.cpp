@@ -31,7 +31,7 @@ QByteArray pictureBytes(const char* format)
 
 } // namespace
 
-class DataControlsTest : public QObject, protected DataModuleFixture {
+class tst_DataControls : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
@@ -248,5 +248,5 @@ private slots:
 private:
 };
 
-QTEST_MAIN(DataControlsTest)
+QTEST_MAIN(tst_DataControls)
 #include "tst_DataControls.moc"

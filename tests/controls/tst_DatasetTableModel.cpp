@@ -29,7 +29,7 @@ QList<GridColumn> tyreColumns()
 
 } // namespace
 
-class DatasetTableModelTest : public QObject, protected DataModuleFixture {
+class tst_DatasetTableModel : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
@@ -227,5 +227,5 @@ private:
     int m_second = 0;
 };
 
-QTEST_MAIN(DatasetTableModelTest)
+QTEST_MAIN(tst_DatasetTableModel)
 #include "tst_DatasetTableModel.moc"

@@ -229,7 +229,7 @@ int runCommand(const QStringList& args, QString* out, QString* err)
 
 } // namespace
 
-class TestLegacyImport : public QObject {
+class tst_LegacyImport : public QObject {
     Q_OBJECT
 
 private slots:
@@ -250,7 +250,7 @@ private slots:
     void unwrapsPictures();
 };
 
-void TestLegacyImport::importsEveryValueOfTheFixture()
+void tst_LegacyImport::importsEveryValueOfTheFixture()
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("garvik.dbfx"));
@@ -297,7 +297,7 @@ void TestLegacyImport::importsEveryValueOfTheFixture()
     QVERIFY(values > 7000);
 }
 
-void TestLegacyImport::signsInWithTheFixturesAccounts_data()
+void tst_LegacyImport::signsInWithTheFixturesAccounts_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
@@ -309,7 +309,7 @@ void TestLegacyImport::signsInWithTheFixturesAccounts_data()
     QTest::newRow("name without its letters") << QStringLiteral("Ivana Kovacic") << QStringLiteral("Flota2019") << false;
 }
 
-void TestLegacyImport::signsInWithTheFixturesAccounts()
+void tst_LegacyImport::signsInWithTheFixturesAccounts()
 {
     QFETCH(QString, user);
     QFETCH(QString, password);
@@ -330,7 +330,7 @@ void TestLegacyImport::signsInWithTheFixturesAccounts()
     QDir::setCurrent(previous);
 }
 
-void TestLegacyImport::refusesFilesItCannotRead_data()
+void tst_LegacyImport::refusesFilesItCannotRead_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
@@ -359,7 +359,7 @@ void TestLegacyImport::refusesFilesItCannotRead_data()
     QTest::newRow("a field renamed") << renamed << QStringLiteral("has no field IDVozilo");
 }
 
-void TestLegacyImport::refusesFilesItCannotRead()
+void tst_LegacyImport::refusesFilesItCannotRead()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
@@ -373,7 +373,7 @@ void TestLegacyImport::refusesFilesItCannotRead()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.dbfx")});
 }
 
-void TestLegacyImport::refusesAnExistingTarget()
+void tst_LegacyImport::refusesAnExistingTarget()
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("garvik.dbfx"));
@@ -387,14 +387,14 @@ void TestLegacyImport::refusesAnExistingTarget()
     QCOMPARE(runCommand({}, &out, &err), 2);
 }
 
-void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows_data()
+void tst_LegacyImport::skipsDeletedRowsAndFollowsMovedRows_data()
 {
     QTest::addColumn<bool>("hideNewPlace");
     QTest::newRow("new place marked deleted, as the database writes it") << true;
     QTest::newRow("new place left unmarked") << false;
 }
 
-void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows()
+void tst_LegacyImport::skipsDeletedRowsAndFollowsMovedRows()
 {
     QFETCH(bool, hideNewPlace);
     QByteArray file = fixtureBytes();
@@ -424,14 +424,14 @@ void TestLegacyImport::skipsDeletedRowsAndFollowsMovedRows()
              rows[firstPageSlots][QStringLiteral("Montaza_KM")].toInteger());
 }
 
-void TestLegacyImport::refusesRowsOfNoVehicle_data()
+void tst_LegacyImport::refusesRowsOfNoVehicle_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::newRow("C") << QStringLiteral("C");
     QTest::newRow("hr_HR") << QStringLiteral("hr_HR");
 }
 
-void TestLegacyImport::refusesRowsOfNoVehicle()
+void tst_LegacyImport::refusesRowsOfNoVehicle()
 {
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
@@ -497,7 +497,7 @@ void TestLegacyImport::refusesRowsOfNoVehicle()
     QLocale::setDefault(QLocale::c());
 }
 
-void TestLegacyImport::decodesText_data()
+void tst_LegacyImport::decodesText_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("text");
@@ -508,14 +508,14 @@ void TestLegacyImport::decodesText_data()
     QTest::newRow("outside the Basic Multilingual Plane") << QByteArray("\x3d\xd8\x97\xde", 4) << QString::fromUtf8("\xF0\x9F\x9A\x97");
 }
 
-void TestLegacyImport::decodesText()
+void tst_LegacyImport::decodesText()
 {
     QFETCH(QByteArray, stored);
     QFETCH(QString, text);
     QCOMPARE(JetDecode::text(reinterpret_cast<const unsigned char*>(stored.constData()), std::size_t(stored.size())), text);
 }
 
-void TestLegacyImport::decodesDates_data()
+void tst_LegacyImport::decodesDates_data()
 {
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("value"); // empty: no date
@@ -530,7 +530,7 @@ void TestLegacyImport::decodesDates_data()
     QTest::newRow("not a number") << std::nan("") << QString();
 }
 
-void TestLegacyImport::decodesDates()
+void tst_LegacyImport::decodesDates()
 {
     QFETCH(double, stored);
     QFETCH(QString, value);
@@ -542,7 +542,7 @@ void TestLegacyImport::decodesDates()
         QCOMPARE(date.toString(QStringLiteral("yyyy-MM-dd ")) + QTime::fromMSecsSinceStartOfDay(msec).toString(QStringLiteral("HH:mm:ss.zzz")), value);
 }
 
-void TestLegacyImport::unwrapsPictures()
+void tst_LegacyImport::unwrapsPictures()
 {
     // A bitmap inside the native data of a paint program's object; the fixture holds a packaged one.
     QByteArray bitmap("BM\x10\0\0\0" "0123456789", 16);
@@ -561,5 +561,5 @@ void TestLegacyImport::unwrapsPictures()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLegacyImport)
+QTEST_GUILESS_MAIN(tst_LegacyImport)
 #include "tst_LegacyImport.moc"

@@ -7,7 +7,7 @@
 
 // The message boxes as the user meets them: the text is copied with Ctrl+C,
 // and the keys that close a box give the cautious answer.
-class QtMessagesTest : public QObject {
+class tst_QtMessages : public QObject {
     Q_OBJECT
 
     // Presses the keys in the next box that opens, once it is active.
@@ -47,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QtMessagesTest)
+QTEST_MAIN(tst_QtMessages)
 #include "tst_QtMessages.moc"

@@ -36,7 +36,7 @@ QString writeFile(const QString& dir, const QString& name, const QByteArray& byt
 
 } // namespace
 
-class BasicInfoTest : public QObject, protected DataModuleFixture {
+class tst_BasicInfo : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
@@ -195,5 +195,5 @@ private:
     int m_id = 0;
 };
 
-QTEST_MAIN(BasicInfoTest)
+QTEST_MAIN(tst_BasicInfo)
 #include "tst_BasicInfo.moc"

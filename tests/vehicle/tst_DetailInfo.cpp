@@ -28,7 +28,7 @@ void typeIntoGrid(QWidget* grid, const QString& text)
 }
 } // namespace
 
-class DetailInfoTest : public QObject, protected DataModuleFixture {
+class tst_DetailInfo : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
@@ -461,5 +461,5 @@ private:
     int m_zastava = 0;
 };
 
-QTEST_MAIN(DetailInfoTest)
+QTEST_MAIN(tst_DetailInfo)
 #include "tst_DetailInfo.moc"

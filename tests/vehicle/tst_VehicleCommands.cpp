@@ -11,7 +11,7 @@
 
 using namespace VehicleFixture;
 
-class VehicleCommandsTest : public QObject, protected DataModuleFixture {
+class tst_VehicleCommands : public QObject, protected DataModuleFixture {
     Q_OBJECT
 private slots:
     void init()
@@ -172,5 +172,5 @@ private:
     int m_fiat = 0;
 };
 
-QTEST_MAIN(VehicleCommandsTest)
+QTEST_MAIN(tst_VehicleCommands)
 #include "tst_VehicleCommands.moc"

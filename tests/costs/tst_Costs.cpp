@@ -39,7 +39,7 @@ QString describe(const CostFigures& figures)
 
 } // namespace
 
-class tst_costs : public QObject, protected CostsFixture {
+class tst_Costs : public QObject, protected CostsFixture {
     Q_OBJECT
 
 private slots:
@@ -323,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_costs)
-#include "tst_costs.moc"
+QTEST_GUILESS_MAIN(tst_Costs)
+#include "tst_Costs.moc"

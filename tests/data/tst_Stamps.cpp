@@ -125,4 +125,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_Stamps)
-#include "tst_stamps.moc"
+#include "tst_Stamps.moc"

@@ -42,7 +42,7 @@ void visitModal(ModalVisit& visit, std::function<void(QDialog&)> act)
 
 } // namespace
 
-class TestSearchWindows : public QObject, protected DataModuleFixture {
+class tst_SearchWindows : public QObject, protected DataModuleFixture {
     Q_OBJECT
 
     std::unique_ptr<SearchCommands> m_commands;
@@ -203,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchWindows)
-#include "tst_search_windows.moc"
+QTEST_MAIN(tst_SearchWindows)
+#include "tst_SearchWindows.moc"

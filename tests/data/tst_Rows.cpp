@@ -144,4 +144,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_Rows)
-#include "tst_rows.moc"
+#include "tst_Rows.moc"

@@ -329,4 +329,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_SharedFile)
-#include "tst_sharedfile.moc"
+#include "tst_SharedFile.moc"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <sqlite3.h>
 
-// Runs on the database file and, as tst_tableroutines_postgres, on a server
+// Runs on the database file and, as tst_TableRoutines_postgres, on a server
 // database: the same routines, the same messages, the same results.
 
 namespace {
@@ -368,4 +368,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_TableRoutines)
-#include "tst_tableroutines.moc"
+#include "tst_TableRoutines.moc"

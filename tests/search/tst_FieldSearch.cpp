@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestFieldSearch : public QObject, protected DataModuleFixture {
+class tst_FieldSearch : public QObject, protected DataModuleFixture {
     Q_OBJECT
 
 private slots:
@@ -96,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFieldSearch)
-#include "tst_field_search.moc"
+QTEST_GUILESS_MAIN(tst_FieldSearch)
+#include "tst_FieldSearch.moc"

@@ -98,7 +98,7 @@ const QString Workstation = QStringLiteral(BACKUP_WORKSTATION);
 
 } // namespace
 
-class TestBackup : public QObject {
+class tst_Backup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -507,5 +507,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackup)
-#include "tst_backup.moc"
+QTEST_GUILESS_MAIN(tst_Backup)
+#include "tst_Backup.moc"

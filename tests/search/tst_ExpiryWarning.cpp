@@ -28,7 +28,7 @@ QString platesOfCurrent(const TDM1& dm) { return dm.TVozilo_Osnovno.text(QString
 
 } // namespace
 
-class TestExpiryWarning : public QObject, protected DataModuleFixture {
+class tst_ExpiryWarning : public QObject, protected DataModuleFixture {
     Q_OBJECT
 
     // Five vehicles in list order Audi, BMW, Ford, Opel, Škoda, around the interval 01.03.2012 - 31.03.2012.
@@ -279,5 +279,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExpiryWarning)
-#include "tst_expiry_warning.moc"
+QTEST_GUILESS_MAIN(tst_ExpiryWarning)
+#include "tst_ExpiryWarning.moc"

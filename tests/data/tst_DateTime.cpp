@@ -135,4 +135,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_DateTime)
-#include "tst_datetime.moc"
+#include "tst_DateTime.moc"

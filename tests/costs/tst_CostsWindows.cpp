@@ -62,7 +62,7 @@ int columnNamed(const QAbstractItemModel* model, const QString& heading)
 
 } // namespace
 
-class tst_costs_windows : public QObject, protected CostsFixture {
+class tst_CostsWindows : public QObject, protected CostsFixture {
     Q_OBJECT
 
 private slots:
@@ -264,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_costs_windows)
-#include "tst_costs_windows.moc"
+QTEST_MAIN(tst_CostsWindows)
+#include "tst_CostsWindows.moc"

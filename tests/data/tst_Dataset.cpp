@@ -308,4 +308,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_Dataset)
-#include "tst_dataset.moc"
+#include "tst_Dataset.moc"

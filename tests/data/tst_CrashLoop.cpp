@@ -130,4 +130,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_CrashLoop)
-#include "tst_crashloop.moc"
+#include "tst_CrashLoop.moc"

@@ -29,7 +29,7 @@ constexpr qint32 Highest = std::numeric_limits<qint32>::max();
 
 } // namespace
 
-class TestMaintenanceWarning : public QObject, protected DataModuleFixture {
+class tst_MaintenanceWarning : public QObject, protected DataModuleFixture {
     Q_OBJECT
 
     // Remaining distances: Audi 800, BMW 1500, Citroen 15000 (an exact multiple),
@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMaintenanceWarning)
-#include "tst_maintenance_warning.moc"
+QTEST_GUILESS_MAIN(tst_MaintenanceWarning)
+#include "tst_MaintenanceWarning.moc"

@@ -239,4 +239,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_DatabaseFile)
-#include "tst_databasefile.moc"
+#include "tst_DatabaseFile.moc"

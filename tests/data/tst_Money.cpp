@@ -148,4 +148,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_Money)
-#include "tst_money.moc"
+#include "tst_Money.moc"
