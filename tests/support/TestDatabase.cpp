@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -60,6 +61,22 @@ QString quoteSchemaNames(const QString& sql)
     return out;
 }
 
+// The engine's reason for refusing a statement, and the statement.
+std::string refusal(const QString& reason, const QString& sql)
+{
+    return QStringLiteral("SQL failed: %1\n   in: %2").arg(reason.trimmed(), sql).toStdString();
+}
+
+// A statement the server refused.
+struct Refused : std::runtime_error {
+    Refused(const QString& reason, const QString& sql)
+        : std::runtime_error(refusal(reason, sql))
+        , reason(reason)
+    {
+    }
+    QString reason;
+};
+
 struct ServerConnection {
     PGconn* conn;
     explicit ServerConnection(const QString& url)
@@ -78,9 +95,9 @@ struct ServerConnection {
         PGresult* r = PQexec(conn, sql.toUtf8().constData());
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string reason = PQresultErrorMessage(r);
+            const QString reason = QString::fromUtf8(PQresultErrorMessage(r));
             PQclear(r);
-            throw std::runtime_error("SQL failed: " + reason + " in " + sql.toStdString());
+            throw Refused(reason, sql);
         }
         QStringList values;
         for (int i = 0; i < PQntuples(r); ++i)
@@ -89,6 +106,16 @@ struct ServerConnection {
         return values;
     }
 };
+
+// SQL of a test that the engine refused: the running test function fails
+// with the statement and the engine's reason and goes on with an empty
+// result; a helper program outside a test stops.
+void sqlFailed(const std::string& message)
+{
+    if (!QTest::currentTestFunction())
+        throw std::runtime_error(message);
+    QTest::qFail(message.c_str(), __FILE__, __LINE__);
+}
 
 sqlite3* openRaw(const QString& path)
 {
@@ -156,39 +183,56 @@ void TestDatabase::attach(Connection& connection) const
 void TestDatabase::exec(const QString& sql) const
 {
     if (!m_serverDatabase.isEmpty()) {
-        const ServerConnection server(location());
-        server.run(quoteSchemaNames(sql));
-        // Rows written with their own keys: the server's key sequences move past them,
-        // as a file's keys do.
-        for (const TableDef& t : Schema::tables())
-            if (t.keyField == QLatin1String("ID"))
-                server.run(QStringLiteral("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('\"%1\"', 'ID')::regclass AS s,"
-                                          " (SELECT max(\"ID\") FROM \"%1\") AS m) x WHERE m > coalesce(pg_sequence_last_value(s), 0)")
-                               .arg(t.name));
+        try {
+            const ServerConnection server(location());
+            server.run(quoteSchemaNames(sql));
+            // Rows written with their own keys: the server's key sequences move past them,
+            // as a file's keys do.
+            for (const TableDef& t : Schema::tables())
+                if (t.keyField == QLatin1String("ID"))
+                    server.run(QStringLiteral("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('\"%1\"', 'ID')::regclass AS s,"
+                                              " (SELECT max(\"ID\") FROM \"%1\") AS m) x WHERE m > coalesce(pg_sequence_last_value(s), 0)")
+                                   .arg(t.name));
+        } catch (const Refused& e) {
+            sqlFailed(refusal(e.reason, sql));
+        }
         return;
     }
     sqlite3* db = openRaw(path());
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    const QString text = message ? QString::fromUtf8(message) : QString();
+    const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_free(message);
     sqlite3_close(db);
     if (rc != SQLITE_OK)
-        throw std::runtime_error(("SQL failed: " + text + " in " + sql).toStdString());
+        sqlFailed(refusal(text, sql));
 }
 
 QStringList TestDatabase::column(const QString& sql) const
 {
-    if (!m_serverDatabase.isEmpty())
-        return ServerConnection(location()).run(quoteSchemaNames(sql));
+    if (!m_serverDatabase.isEmpty()) {
+        try {
+            return ServerConnection(location()).run(quoteSchemaNames(sql));
+        } catch (const Refused& e) {
+            sqlFailed(refusal(e.reason, sql));
+            return {};
+        }
+    }
     sqlite3* db = openRaw(path());
     sqlite3_stmt* stmt = nullptr;
     QStringList result;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW)
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             result << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        sqlFailed(refusal(reason, sql));
+        return {};
+    }
     return result;
 }
 

@@ -33,6 +33,8 @@ public:
     // Runs SQL straight on the database (fixtures and checks, outside the
     // program's own routines). Names of the schema are written bare, as the
     // file knows them; for the server they are quoted to keep their case.
+    // SQL the engine refuses fails the running test function with the
+    // statement and the engine's reason (outside a test it throws).
     void exec(const QString& sql) const;
     // First column of the first row of a query, as text; empty when no row.
     QString scalar(const QString& sql) const;
