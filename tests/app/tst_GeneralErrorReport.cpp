@@ -30,6 +30,8 @@ class tst_GeneralErrorReport : public QObject {
     Q_OBJECT
 private slots:
     void init() { recorder->shown.clear(); }
+    // The recorder outlives every test function: what one of them left unexamined fails it here.
+    void cleanup() { recorder->failOnUnexpected(); }
 
     void errorIsShownAndTheProgramGoesOn()
     {
@@ -40,13 +42,15 @@ private slots:
         QCOMPARE(recorder->texts(), QStringList{QStringLiteral("Division by zero")});
         QCOMPARE(recorder->shown.first().title, QStringLiteral("Motrino"));
         QCOMPARE(recorder->shown.first().kind, ShownMessage::Kind::Error);
+        recorder->markExamined();
         QCOMPARE(target.handled, 1);
     }
 
     void abortIsSilent()
     {
         Thrower target;
-        QCoreApplication::sendEvent(&target, new QEvent(QEvent::Type(QEvent::User + 1)));
+        QEvent abort(QEvent::Type(QEvent::User + 1));
+        QCoreApplication::sendEvent(&target, &abort);
         QVERIFY(recorder->shown.isEmpty());
     }
 
@@ -65,6 +69,7 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
         QCOMPARE(recorder->shown.size(), 1);
+        recorder->markExamined();
     }
 };
 

@@ -99,6 +99,7 @@ void tst_MainWindow::refusedDetailRowKeepsListAndStatusTogether()
     const QModelIndex opel = m.ui.Grid1->model()->index(2, 0);
     QTest::mouseClick(m.ui.Grid1->viewport(), Qt::LeftButton, {}, m.ui.Grid1->visualRect(opel).center());
     QCOMPARE(f.ports.messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
+    f.ports.messages.markExamined();
     QTRY_COMPARE(m.ui.Grid1->currentIndex().row(), 0);
     QCOMPARE(m.ui.ST1[1]->text(), QStringLiteral("Ford Fiesta, 1.25"));
     QCOMPARE(mileage.integer(QStringLiteral("IDVozilo")), f.dm->TVozilo_Osnovno.integer(QStringLiteral("ID")));

@@ -140,6 +140,7 @@ private slots:
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QVERIFY(m_ports->messages.shown.first().text.contains(QStringLiteral("\"Power (Kw)\"")));
         QVERIFY(m_ports->messages.shown.first().text.contains(QStringLiteral("2147483647")));
+        m_ports->messages.markExamined();
         QCOMPARE(power.text(), QStringLiteral("9999999999"));
         QVERIFY(v.isNull(QStringLiteral("Snaga")));
         QVERIFY(!power.commitTyped());

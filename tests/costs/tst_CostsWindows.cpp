@@ -215,6 +215,7 @@ private slots:
         QCOMPARE(shown, 0);
         QCOMPARE(m_ports->messages.texts(),
                  QStringList{QStringLiteral("The costs of the vehicle =HYPERLINK(\"x\") exceed the largest amount that can be added up.")});
+        m_ports->messages.markExamined();
     }
 
     void exportWritesTheTableAndNeverThroughALink()

@@ -129,6 +129,7 @@ private slots:
         tyres.post();
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QCOMPARE(m_ports->messages.shown.at(0).title, QString("Error saving record!"));
+        m_ports->messages.markExamined();
         QCOMPARE(tyres.text("Korisnik"), QString("Marko"));
         QCOMPARE(m_db->scalar("SELECT Montaza_KM FROM Gume"), QString("100"));
     }

@@ -181,6 +181,7 @@ private slots:
         b.dm.TGume.post(); // written at once
         QCOMPARE(b.ports.messages.texts(), QStringList{"Someone already modified this record!"});
         QCOMPARE(b.ports.messages.shown[0].title, QString("Error deleting record"));
+        b.ports.messages.markExamined();
         QVERIFY(!b.dm.TGume.hasHeldEdits());
         QCOMPARE(b.dm.TGume.recordCount(), 0);
 
@@ -209,6 +210,7 @@ private slots:
         b.dm.TGume.remove();
         QCOMPARE(b.ports.messages.shown.size(), 1);
         QVERIFY2(b.ports.messages.shown[0].text.contains("User: Ana\t"), qPrintable(b.ports.messages.shown[0].text));
+        b.ports.messages.markExamined();
         QCOMPARE(b.dm.TGume.integer("ID"), 10);
         QCOMPARE(b.dm.TGume.text("Proizvodac"), QString("Michelin"));
 
@@ -229,6 +231,8 @@ private slots:
         QCOMPARE(d.dm.apply(d.dm.TAdmin), int(ApplyRowChanged));
         QCOMPARE(d.dm.TAdmin.text("KorisnikX"), QString("ana"));
         QVERIFY2(d.ports.messages.shown[0].text.contains("User: Administrator\t"), qPrintable(d.ports.messages.shown[0].text));
+        QCOMPARE(d.ports.messages.shown.size(), 1);
+        d.ports.messages.markExamined();
     }
 
     // A file whose folder or itself cannot be written: the edits stay held and
@@ -306,6 +310,7 @@ private slots:
         QCOMPARE(a.ports.messages.shown.size(), 1);
         QVERIFY2(a.ports.messages.shown[0].text.startsWith("The database file cannot be read or written: "),
                  qPrintable(a.ports.messages.shown[0].text));
+        a.ports.messages.markExamined();
         QCOMPARE(a.dm.TVozilo_Osnovno.heldEdits().size(), size_t(40));
         QVERIFY(QFile::remove(disk + "/filler"));
         QCOMPARE(DatabaseFile::inspect(disk + "/garvik.dbfx", 0).verdict, DatabaseFile::Verdict::Sound);
@@ -324,6 +329,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ApplicationEnded, dm.openAllTables());
         QCOMPARE(ports.messages.texts(), QStringList{"Cannot access database!"});
         QCOMPARE(ports.messages.shown[0].details, QString("The table Gume has no field Tip_Gume."));
+        ports.messages.markExamined();
         QCOMPARE(ports.app.endRequests, 1);
     }
 };

@@ -74,6 +74,7 @@ private slots:
         const QString time = DateTimes::toDisplayText(a.dm.TVozilo_Osnovno.dateTime("Vrijeme"));
         QCOMPARE(m.text, "Someone already modified this record:\n\nUser: Ana\tTime:\t" + time
                      + "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again.");
+        b.ports.messages.markExamined();
         // B now shows A's values on the same vehicle, and its own change is gone.
         QCOMPARE(b.dm.TVozilo_Osnovno.integer("ID"), 1);
         QCOMPARE(b.dm.TVozilo_Osnovno.text("Sektor"), QString("Sales"));
@@ -95,6 +96,8 @@ private slots:
         here.dm.TVozilo_Osnovno.post();
         QCOMPARE(here.dm.apply(here.dm.TVozilo_Osnovno), int(ApplyRowChanged));
         QVERIFY(here.ports.messages.texts().value(0).contains("User: Marko\tTime:\t"));
+        QCOMPARE(here.ports.messages.shown.size(), 1);
+        here.ports.messages.markExamined();
         QCOMPARE(here.dm.TVozilo_Osnovno.text("Sektor"), QString("Logistics"));
 
         // And the other way round: the process meets our newer change.
@@ -123,6 +126,7 @@ private slots:
         QCOMPARE(b.ports.messages.shown[0].text, QString("Someone already modified this record!"));
         QCOMPARE(b.ports.messages.shown[0].title, QString("Error deleting record"));
         QCOMPARE(b.ports.messages.shown[0].kind, ShownMessage::Kind::Error);
+        b.ports.messages.markExamined();
         QCOMPARE(b.dm.TGume.recordCount(), 1);
         QCOMPARE(b.dm.TGume.integer("ID"), 11);
     }
@@ -141,6 +145,7 @@ private slots:
         QCOMPARE(a.dm.apply(a.dm.TAdmin), int(ApplyDuplicate));
         QCOMPARE(a.ports.messages.texts(), QStringList({"Duplicate values!\n\nThis record already exists!"}));
         QCOMPARE(a.ports.messages.shown[0].title, QString("Error saving"));
+        a.ports.messages.markExamined();
         QCOMPARE(a.dm.TAdmin.recordCount(), 2);
         QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(1)); // Ana's change is still held
         QCOMPARE(db->scalar("SELECT count(*) FROM Administracija"), QString("2"));
@@ -168,6 +173,7 @@ private slots:
         QCOMPARE(a.ports.messages.shown[0].title, QString("Error"));
         // The database's own words, naming the field.
         QVERIFY(a.ports.messages.shown[0].text.contains("KorisnikX"));
+        a.ports.messages.markExamined();
         // The batch was all or nothing: Ana's change did not reach the database either.
         QCOMPARE(db->scalar("SELECT CASE WHEN UpozServis THEN 'yes' ELSE 'no' END FROM Administracija WHERE KorisnikX = 'Ana'"), QString("no"));
         QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(2));
@@ -260,6 +266,7 @@ private slots:
         QCOMPARE(ports.messages.texts(), QStringList({"Cannot access database!"}));
         QCOMPARE(ports.messages.shown[0].title, QString("Error"));
         QVERIFY2(ports.messages.shown[0].details.contains(reason), qPrintable(ports.messages.shown[0].details));
+        ports.messages.markExamined();
         QVERIFY(!dm.TAdminLog.isActive()); // nothing after the failing table was loaded
         QCOMPARE(QFile::exists(db->path()), !content.isEmpty());
         if (!content.isEmpty()) {
@@ -348,6 +355,8 @@ private slots:
         QCOMPARE(b.dm.apply(b.dm.TVozilo_Osnovno), int(ApplyRowChanged));
         QVERIFY2(b.ports.messages.texts().value(0).contains("User: Ana\tTime:\t" + stamp + "\n"),
                  qPrintable(b.ports.messages.texts().value(0)));
+        QCOMPARE(b.ports.messages.shown.size(), 1);
+        b.ports.messages.markExamined();
     }
 
     // Whatever the locale, dropping the zone leaves no empty brackets, no

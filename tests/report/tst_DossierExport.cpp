@@ -254,6 +254,7 @@ void tst_DossierExport::unwritableFileIsReportedAndNothingOpened()
     QCOMPARE(m_ports->messages.shown[0].kind, ShownMessage::Kind::Error);
     QCOMPARE(m_ports->messages.shown[0].title, QStringLiteral("PDF"));
     QVERIFY(m_ports->messages.shown[0].text.contains(QStringLiteral("ZG_7.pdf")));
+    m_ports->messages.markExamined();
     QVERIFY(m_ports->desktop.documents.isEmpty());
     QVERIFY(QFileInfo(QStringLiteral("ZG_7.pdf")).isDir());
     QVERIFY(!QDir(QStringLiteral("..")).exists(QStringLiteral("7.pdf")));
@@ -274,6 +275,7 @@ void tst_DossierExport::linkUnderTheDossiersNameIsNeverWrittenThrough()
     QCOMPARE(m_ports->messages.texts(),
              QStringList{QStringLiteral("The dossier could not be written to \"ZG-5.pdf\":\n\"ZG-5.pdf\" is a link to another "
                                         "file; the link and that file were left as they are.")});
+    m_ports->messages.markExamined();
     QVERIFY(m_ports->desktop.documents.isEmpty());
     QVERIFY(QFileInfo(QStringLiteral("ZG-5.pdf")).isSymLink());
     QVERIFY(other.open(QIODevice::ReadOnly));

@@ -237,6 +237,7 @@ private slots:
         QCOMPARE(m_ports->messages.shown.at(0).text,
                  QStringLiteral("Cannot write to disk!\n\n\"temp.txt\" is not a plain file; it was left as it is."));
         QCOMPARE(m_ports->messages.shown.at(0).title, QStringLiteral("Error"));
+        m_ports->messages.markExamined();
         QVERIFY(m_ports->desktop.documents.isEmpty());
         QCOMPARE(moves.count(), 0);
         QCOMPARE(platesOfCurrent(*m_dm), QStringLiteral("ZG-200-BB"));
@@ -265,6 +266,7 @@ private slots:
         QCOMPARE(m_ports->messages.texts(),
                  QStringList{QStringLiteral("Cannot write to disk!\n\n\"temp.txt\" is a link to another file; the link and "
                                             "that file were left as they are.")});
+        m_ports->messages.markExamined();
         QVERIFY(m_ports->desktop.documents.isEmpty());
         QCOMPARE(QFileInfo(WarningDocument::fileName()).symLinkTarget(), QFileInfo(target).absoluteFilePath());
         if (target == QStringLiteral("someone-elses.txt")) {

@@ -92,6 +92,7 @@ private slots:
             QCOMPARE(m_ports->messages.shown.at(0).kind, ShownMessage::Kind::Error);
             QCOMPARE(m_ports->messages.shown.at(0).text, QStringLiteral("Data not found!"));
             QCOMPARE(m_ports->messages.shown.at(0).title, QStringLiteral("Search"));
+            m_ports->messages.markExamined();
         }
     }
 };

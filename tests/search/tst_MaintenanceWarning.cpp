@@ -204,6 +204,7 @@ private slots:
         QCOMPARE(m_ports->messages.shown.at(0).kind, ShownMessage::Kind::Error);
         QCOMPARE(m_ports->messages.shown.at(0).text, QStringLiteral("Please enter a number!"));
         QCOMPARE(m_ports->messages.shown.at(0).title, QStringLiteral("Greška"));
+        m_ports->messages.markExamined();
         QCOMPARE(readDocument(), QByteArray("older"));
         QVERIFY(m_ports->desktop.documents.isEmpty());
         QCOMPARE(m_dm->TVozilo_Osnovno.recNo(), 1);

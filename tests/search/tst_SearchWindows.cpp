@@ -106,6 +106,7 @@ private slots:
         m_commands->MPretRegistracijaClick();
         QVERIFY(!miss.closedByAct);
         QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Data not found!")});
+        m_ports->messages.markExamined();
 
         ModalVisit hit;
         visitModal(hit, [&](QDialog&) {
@@ -164,6 +165,7 @@ private slots:
         m_commands->MUpozServisClick();
         QVERIFY(!refused.closedByAct);
         QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Please enter a number!")});
+        m_ports->messages.markExamined();
         QVERIFY(!QFile::exists(QStringLiteral("temp.txt")));
 
         ModalVisit accepted;

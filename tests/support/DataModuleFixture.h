@@ -10,7 +10,9 @@
 // A fresh database in a temporary working folder, recording ports and a data
 // module on them, made anew for every test function: a test class inherits it
 // next to QObject, creates it in init() and destroys it in cleanup(). The
-// recorder also receives what the entry points' guard reports.
+// recorder also receives what the entry points' guard reports; an error or
+// warning the test did not examine fails the test in cleanup(), once the data
+// module is gone (what it reports while closing counts too).
 class DataModuleFixture {
 protected:
     void createDataModule()
@@ -25,6 +27,8 @@ protected:
     {
         m_dm.reset();
         m_guard.reset();
+        if (m_ports)
+            m_ports->messages.failOnUnexpected();
         m_ports.reset();
         m_db.reset();
     }

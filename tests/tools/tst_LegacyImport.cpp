@@ -233,6 +233,7 @@ class tst_LegacyImport : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void importsEveryValueOfTheFixture();
     void signsInWithTheFixturesAccounts_data();
     void signsInWithTheFixturesAccounts();
@@ -249,6 +250,12 @@ private slots:
     void decodesDates();
     void unwrapsPictures();
 };
+
+// A test that writes in another locale returns to the one the run started in, even when it fails part way.
+void tst_LegacyImport::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
 
 void tst_LegacyImport::importsEveryValueOfTheFixture()
 {

@@ -108,6 +108,7 @@ void tst_Accounts::deleteAsksAndRefusesAdministrator()
     QCOMPARE(f.ports.messages.shown.first().title, QStringLiteral("Delete user"));
     if (answer)
         QCOMPARE(f.ports.messages.shown.last().title, QStringLiteral("Cannot delete user"));
+    f.ports.messages.markExamined();
     QCOMPARE(f.dm->TAdmin.recordCount(), 3);
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija")), QStringLiteral("3"));
 }
@@ -154,6 +155,7 @@ void tst_Accounts::findOwnAccount()
     QCOMPARE(f.ports.messages.texts(), QStringList{QStringLiteral("Your account is no longer valid!")});
     QCOMPARE(f.ports.messages.shown.first().title, QStringLiteral("Change password"));
     QCOMPARE(f.ports.messages.shown.first().kind, ShownMessage::Kind::Warning);
+    f.ports.messages.markExamined();
 }
 
 void tst_Accounts::loginLogFollowsSelectedAccount()

@@ -28,6 +28,8 @@ QString countOf(const AccountFixture& f, const QString& table, const QString& na
 class tst_UserAdministration : public QObject {
     Q_OBJECT
 private slots:
+    // A test that shows another locale returns to the one the run started in, even when it fails part way.
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
     void passwordWindowAsksTheSignedInUser();
     void accountGoneOpensNothing();
     void resetPassword_data();
@@ -80,6 +82,7 @@ void tst_UserAdministration::passwordWindowAsksTheSignedInUser()
     QVERIFY(!pass.isVisible());
     QCOMPARE(f.ports.messages.texts(), QStringList(3, QStringLiteral("Wrong password!")));
     QCOMPARE(f.ports.messages.shown.first().title, QStringLiteral("Enter password"));
+    f.ports.messages.markExamined();
 }
 
 void tst_UserAdministration::accountGoneOpensNothing()
@@ -90,6 +93,7 @@ void tst_UserAdministration::accountGoneOpensNothing()
     commands.MVozniAdminClick(); // returns at once: no window opens
     commands.Promjenalozinke1Click();
     QCOMPARE(f.ports.messages.texts(), QStringList(2, QStringLiteral("Your account is no longer valid!")));
+    f.ports.messages.markExamined();
 }
 
 void tst_UserAdministration::resetPassword_data()
@@ -343,6 +347,7 @@ void tst_UserAdministration::changePassword()
     QCOMPARE(f.ports.messages.texts(), QStringList{message});
     const bool changed = digest != Sha256Hex(QStringLiteral("tajna"));
     QCOMPARE(f.ports.messages.shown.first().title, changed ? QStringLiteral("Change password") : QStringLiteral("Error"));
+    f.ports.messages.markExamined();
     QCOMPARE(window.isVisible(), !changed);
     if (!changed)
         QCOMPARE(window.Edit2->text(), newPassword); // the fields stay as typed
@@ -426,6 +431,7 @@ void tst_UserAdministration::confirmationOnlyAfterTheWrite()
     QCOMPARE(shown.last().title, title);
     QVERIFY(!f.ports.messages.texts().contains(QStringLiteral("Reset complete.")));
     QVERIFY(!f.ports.messages.texts().contains(QStringLiteral("Your new password is set.")));
+    f.ports.messages.markExamined();
 
     QVERIFY(!f.dm->TAdmin.hasHeldEdits());
     const QString stored = f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka"));
@@ -475,6 +481,7 @@ void tst_UserAdministration::passwordOutsideTheCodePageRefused()
     QVERIFY2(message.startsWith(QStringLiteral("The new password cannot contain these characters: ") + refused + QLatin1Char('\n')),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Windows-1250")) && message.contains(QStringLiteral("A-Z, a-z, 0-9")), qPrintable(message));
+    f.ports.messages.markExamined();
     QVERIFY(window.isVisible());
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka")), Sha256Hex(QStringLiteral("tajna")));
 }
@@ -514,6 +521,7 @@ void tst_UserAdministration::accountWithoutANameIsRefused()
     QCOMPARE(f.ports.messages.texts(), QStringList{QStringLiteral("The user name cannot be empty!")});
     QCOMPARE(f.ports.messages.shown.first().title, QStringLiteral("Cannot save user"));
     QCOMPARE(f.ports.messages.shown.first().kind, ShownMessage::Kind::Error);
+    f.ports.messages.markExamined();
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Edit);
     QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("x")), QStringLiteral("1"));
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija")), QStringLiteral("4"));

@@ -84,6 +84,7 @@ private slots:
         } else {
             QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("\"License plates\" must not be empty!")});
             QCOMPARE(m_ports->messages.shown.first().title, QStringLiteral("Basic vehicle info"));
+            m_ports->messages.markExamined();
             QCOMPARE(v.state(), Dataset::State::Edit);
             QCOMPARE(stored, QStringLiteral("ZG-1"));
         }
@@ -188,6 +189,7 @@ private slots:
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QCOMPARE(m_ports->messages.shown.first().title, QStringLiteral("Error saving record!"));
         QVERIFY(m_ports->messages.shown.first().text.contains(QStringLiteral("User: marko")));
+        m_ports->messages.markExamined();
         QCOMPARE(info.edit(QStringLiteral("Boja_Vozila"))->text(), QStringLiteral("blue"));
     }
 

@@ -49,6 +49,7 @@ private slots:
     void cleanup()
     {
         destroyDataModule();
+        QLocale::setDefault(QLocale::system()); // a test that changed it may have stopped part way
     }
 
     void searchWalksTheFleetInListOrder_data()
@@ -88,6 +89,7 @@ private slots:
             QCOMPARE(m_ports->messages.shown.first().kind, ShownMessage::Kind::Error);
             QCOMPARE(m_ports->messages.shown.first().text, QStringLiteral("No result!"));
             QCOMPARE(m_ports->messages.shown.first().title, QStringLiteral("Search orders"));
+            m_ports->messages.markExamined();
         }
     }
 
@@ -210,7 +212,8 @@ private slots:
         window.ui.NavKilo->click(DBNavigator::Post);
         QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
         window.ui.NavVozilo->click(DBNavigator::Next);
-        QCOMPARE(m_ports->messages.texts().size(), 2);
+        QCOMPARE(m_ports->messages.texts(), QStringList(2, QStringLiteral("Invalid floating point operation")));
+        m_ports->messages.markExamined();
         QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), m_audi);
         QCOMPARE(window.ui.Marka->text(), QStringLiteral("Audi"));
         QCOMPARE(m_dm->TOdrz.text(QStringLiteral("Broj_Narudzbe")), QStringLiteral("N-7")); // Audi's maintenance
@@ -355,6 +358,7 @@ private slots:
         window.close();
         QVERIFY(window.isVisible());
         QCOMPARE(m_ports->messages.texts(), QStringList{QStringLiteral("Invalid floating point operation")});
+        m_ports->messages.markExamined();
         window.ui.NavKilo->click(DBNavigator::Cancel);
         window.close();
         QVERIFY(!window.isVisible());
@@ -408,6 +412,7 @@ private slots:
         QCOMPARE(m_ports->messages.shown.size(), 1); // once, though Tab and Enter both tried
         const QString message = m_ports->messages.shown.first().text;
         QVERIFY2(message.contains(named) && message.contains(example), qPrintable(message));
+        m_ports->messages.markExamined();
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         QCOMPARE(editor->text(), typed);
