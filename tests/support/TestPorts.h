@@ -96,7 +96,9 @@ public:
         markExamined();
         if (left.isEmpty() || !QTest::currentTestFunction())
             return;
-        const QString report = QStringLiteral("unexpected message(s) shown to the user:\n   ") + left.join(QStringLiteral("\n   "));
+        const QString report = QStringLiteral("unexpected message(s) shown to the user (a test that expects one checks it, "
+                                              "then calls markExamined()):\n   ")
+            + left.join(QStringLiteral("\n   "));
         if (QTest::currentTestFailed())
             qWarning("%s", qPrintable(report)); // already failing: context for the first failure
         else
