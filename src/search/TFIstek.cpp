@@ -29,33 +29,33 @@ TFIstek::TFIstek(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TFIstek"));
     ToolWindow::setUp(*this);
-    Label1 = new QLabel(QStringLiteral("Date interval"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    D1 = datePicker(this, "D1");
-    D2 = datePicker(this, "D2");
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::HLine);
-    Shape1->setFixedWidth(12);
-    BitBtn1 = new QPushButton(QStringLiteral("&Search"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    ui.Label1 = new QLabel(QStringLiteral("Date interval"), this);
+    ui.Label1->setObjectName(QStringLiteral("Label1"));
+    ui.Label1->setAlignment(Qt::AlignCenter);
+    ui.D1 = datePicker(this, "D1");
+    ui.D2 = datePicker(this, "D2");
+    ui.Shape1 = new QFrame(this);
+    ui.Shape1->setObjectName(QStringLiteral("Shape1"));
+    ui.Shape1->setFrameShape(QFrame::HLine);
+    ui.Shape1->setFixedWidth(12);
+    ui.BitBtn1 = new QPushButton(QStringLiteral("&Search"), this);
+    ui.BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    ui.BitBtn1->setDefault(true);
 
     auto* dates = new QHBoxLayout;
-    dates->addWidget(D1, 1);
-    dates->addWidget(Shape1);
-    dates->addWidget(D2, 1);
+    dates->addWidget(ui.D1, 1);
+    dates->addWidget(ui.Shape1);
+    dates->addWidget(ui.D2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(ui.BitBtn1);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(ui.Label1);
     layout->addLayout(dates);
     layout->addLayout(buttons);
 
-    ErrorGuard::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ErrorGuard::connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     prepare(WarningKind::Insurance);
 }
 
@@ -74,12 +74,12 @@ void TFIstek::openFor(WarningKind kind)
 
 void TFIstek::setDates(const QDate& day)
 {
-    D1->setDate(day);
-    D2->setDate(day);
+    ui.D1->setDate(day);
+    ui.D2->setDate(day);
 }
 
 void TFIstek::BitBtn1Click()
 {
-    if (runExpiryWarning(m_dm, m_kind, D1->date(), D2->date()))
+    if (runExpiryWarning(m_dm, m_kind, ui.D1->date(), ui.D2->date()))
         accept();
 }

@@ -26,11 +26,15 @@ public:
     // Both pickers to one day (the day of sign-in).
     void setDates(const QDate& day);
 
-    QLabel* Label1;
-    QDateEdit* D1;
-    QFrame* Shape1;
-    QDateEdit* D2;
-    QPushButton* BitBtn1;
+    // The window's controls, each named like its object name.
+    struct Ui {
+        QLabel* Label1 = nullptr;       // the heading "Date interval"
+        QDateEdit* D1 = nullptr;        // the first day of the interval (included)
+        QFrame* Shape1 = nullptr;       // the dash between the two pickers
+        QDateEdit* D2 = nullptr;        // the last day of the interval (included)
+        QPushButton* BitBtn1 = nullptr; // "Search": writes and opens the expiry list; then the window closes
+    };
+    Ui ui;
 
 public slots:
     void BitBtn1Click();

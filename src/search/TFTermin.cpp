@@ -26,45 +26,45 @@ TFTermin::TFTermin(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     ToolWindow::setUp(*this);
     setWindowTitle(QStringLiteral("Annual maintenance"));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(QStringLiteral("1000"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAlignment(Qt::AlignRight);
-    Label1->setBuddy(Edit1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Search"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    ui.Label1 = new QLabel(this);
+    ui.Label1->setObjectName(QStringLiteral("Label1"));
+    ui.Edit1 = new QLineEdit(QStringLiteral("1000"), this);
+    ui.Edit1->setObjectName(QStringLiteral("Edit1"));
+    ui.Edit1->setAlignment(Qt::AlignRight);
+    ui.Label1->setBuddy(ui.Edit1);
+    ui.BitBtn1 = new QPushButton(QStringLiteral("&Search"), this);
+    ui.BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    ui.BitBtn1->setDefault(true);
 
     // The entry box sits in the gap of spaces within the caption. Label and
     // box share one grid cell, the box indented to the gap; when the font
     // makes the gap narrower than the box, the gap gets more spaces, so the
     // box never covers a word.
-    const QFontMetrics metrics(Label1->font());
+    const QFontMetrics metrics(ui.Label1->font());
     const int space = qMax(1, metrics.horizontalAdvance(QLatin1Char(' ')));
     const int boxWidth = qMax(metrics.horizontalAdvance(QStringLiteral("-0000000")) + 12, (CaptionGapSpaces - 2) * space);
     const int gapSpaces = qMax(CaptionGapSpaces, boxWidth / space + 3);
-    Label1->setText(CaptionBefore + QString(gapSpaces, QLatin1Char(' ')) + CaptionAfter);
-    Edit1->setFixedWidth(boxWidth);
+    ui.Label1->setText(CaptionBefore + QString(gapSpaces, QLatin1Char(' ')) + CaptionAfter);
+    ui.Edit1->setFixedWidth(boxWidth);
 
     auto* caption = new QGridLayout;
-    caption->addWidget(Label1, 0, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    caption->addWidget(ui.Label1, 0, 0, Qt::AlignVCenter | Qt::AlignLeft);
     auto* boxRow = new QHBoxLayout;
     boxRow->addSpacing(metrics.horizontalAdvance(CaptionBefore) + space);
-    boxRow->addWidget(Edit1);
+    boxRow->addWidget(ui.Edit1);
     boxRow->addStretch();
     caption->addLayout(boxRow, 0, 0);
-    Edit1->raise();
+    ui.Edit1->raise();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(ui.BitBtn1);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(caption);
     layout->addLayout(buttons);
 
-    ErrorGuard::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ErrorGuard::connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 void TFTermin::openModal()
@@ -75,13 +75,13 @@ void TFTermin::openModal()
 
 void TFTermin::BitBtn1Click()
 {
-    if (runMaintenanceWarning(m_dm, Edit1->text()))
+    if (runMaintenanceWarning(m_dm, ui.Edit1->text()))
         accept();
 }
 
 void TFTermin::done(int result)
 {
     // The next opening starts with the cursor in the entry box.
-    Edit1->setFocus();
+    ui.Edit1->setFocus();
     QDialog::done(result);
 }

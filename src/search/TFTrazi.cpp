@@ -14,23 +14,23 @@ TFTrazi::TFTrazi(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TFTrazi"));
     ToolWindow::setUp(*this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label1->setBuddy(Edit1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Search"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    ui.Label1 = new QLabel(this);
+    ui.Label1->setObjectName(QStringLiteral("Label1"));
+    ui.Edit1 = new QLineEdit(this);
+    ui.Edit1->setObjectName(QStringLiteral("Edit1"));
+    ui.Label1->setBuddy(ui.Edit1);
+    ui.BitBtn1 = new QPushButton(QStringLiteral("&Search"), this);
+    ui.BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    ui.BitBtn1->setDefault(true);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(Edit1, 1);
-    row->addWidget(BitBtn1);
+    row->addWidget(ui.Edit1, 1);
+    row->addWidget(ui.BitBtn1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(ui.Label1);
     layout->addLayout(row);
 
-    ErrorGuard::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ErrorGuard::connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     prepare(SearchKind::VehicleUser);
 }
 
@@ -38,9 +38,9 @@ void TFTrazi::prepare(SearchKind kind)
 {
     const SearchKindInfo info = searchKindInfo(kind);
     setWindowTitle(info.windowCaption);
-    Label1->setText(info.label);
+    ui.Label1->setText(info.label);
     m_kind = kind;
-    Edit1->clear();
+    ui.Edit1->clear();
 }
 
 void TFTrazi::openFor(SearchKind kind)
@@ -52,13 +52,13 @@ void TFTrazi::openFor(SearchKind kind)
 
 void TFTrazi::BitBtn1Click()
 {
-    if (runFieldSearch(m_dm, m_kind, Edit1->text()))
+    if (runFieldSearch(m_dm, m_kind, ui.Edit1->text()))
         accept();
 }
 
 void TFTrazi::done(int result)
 {
     // The next opening starts with the cursor in the entry box.
-    Edit1->setFocus();
+    ui.Edit1->setFocus();
     QDialog::done(result);
 }

@@ -21,9 +21,13 @@ public:
     void openFor(SearchKind kind);
     SearchKind kind() const { return m_kind; }
 
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
+    // The window's controls, each named like its object name.
+    struct Ui {
+        QLabel* Label1 = nullptr;       // the prompt above the box, naming the field the kind searches
+        QLineEdit* Edit1 = nullptr;     // the search box: the text to find
+        QPushButton* BitBtn1 = nullptr; // "Search": runs the search; a find closes the window
+    };
+    Ui ui;
 
 public slots:
     void BitBtn1Click();

@@ -82,12 +82,12 @@ private slots:
         QFETCH(Command, command);
         QFETCH(QString, caption);
         QFETCH(QString, label);
-        m_commands->trazi().Edit1->setText(QStringLiteral("left from before"));
+        m_commands->trazi().ui.Edit1->setText(QStringLiteral("left from before"));
         ModalVisit visit;
         QString shownLabel, shownText;
         visitModal(visit, [&](QDialog&) {
-            shownLabel = m_commands->trazi().Label1->text();
-            shownText = m_commands->trazi().Edit1->text();
+            shownLabel = m_commands->trazi().ui.Label1->text();
+            shownText = m_commands->trazi().ui.Edit1->text();
         });
         (m_commands.get()->*command)();
         QCOMPARE(visit.caption, caption);
@@ -100,8 +100,8 @@ private slots:
         TFTrazi& window = m_commands->trazi();
         ModalVisit miss;
         visitModal(miss, [&](QDialog&) {
-            QTest::keyClicks(window.Edit1, QStringLiteral("ZG-123"));
-            window.BitBtn1->click();
+            QTest::keyClicks(window.ui.Edit1, QStringLiteral("ZG-123"));
+            window.ui.BitBtn1->click();
         });
         m_commands->MPretRegistracijaClick();
         QVERIFY(!miss.closedByAct);
@@ -110,9 +110,9 @@ private slots:
 
         ModalVisit hit;
         visitModal(hit, [&](QDialog&) {
-            QCOMPARE(window.Edit1->text(), QString()); // reopened empty
-            QTest::keyClicks(window.Edit1, QStringLiteral("zg-555-xy"));
-            QTest::keyClick(window.Edit1, Qt::Key_Return);
+            QCOMPARE(window.ui.Edit1->text(), QString()); // reopened empty
+            QTest::keyClicks(window.ui.Edit1, QStringLiteral("zg-555-xy"));
+            QTest::keyClick(window.ui.Edit1, Qt::Key_Return);
         });
         m_commands->MPretRegistracijaClick();
         QVERIFY(hit.closedByAct);
@@ -126,9 +126,9 @@ private slots:
         ModalVisit first;
         QDate shownFrom, shownTo;
         visitModal(first, [&](QDialog&) {
-            shownFrom = window.D1->date();
-            shownTo = window.D2->date();
-            window.D2->setDate(QDate(2012, 3, 31));
+            shownFrom = window.ui.D1->date();
+            shownTo = window.ui.D2->date();
+            window.ui.D2->setDate(QDate(2012, 3, 31));
         });
         m_commands->MUpozOsiguranjeClick();
         QCOMPARE(first.caption, QStringLiteral("Insurance policy expiration"));
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(shownTo, QDate(2012, 3, 1));
 
         ModalVisit second;
-        visitModal(second, [&](QDialog&) { window.BitBtn1->click(); });
+        visitModal(second, [&](QDialog&) { window.ui.BitBtn1->click(); });
         m_commands->MUpozRegistracijaClick();
         QCOMPARE(second.caption, QStringLiteral("MOT test expiration"));
         QVERIFY(second.closedByAct);
@@ -156,11 +156,11 @@ private slots:
     {
         TFTermin& window = m_commands->termin();
         QCOMPARE(window.windowTitle(), QStringLiteral("Annual maintenance"));
-        QCOMPARE(window.Edit1->text(), QStringLiteral("1000"));
+        QCOMPARE(window.ui.Edit1->text(), QStringLiteral("1000"));
         ModalVisit refused;
         visitModal(refused, [&](QDialog&) {
-            window.Edit1->setText(QStringLiteral("abc"));
-            window.BitBtn1->click();
+            window.ui.Edit1->setText(QStringLiteral("abc"));
+            window.ui.BitBtn1->click();
         });
         m_commands->MUpozServisClick();
         QVERIFY(!refused.closedByAct);
@@ -171,9 +171,9 @@ private slots:
         ModalVisit accepted;
         QString kept;
         visitModal(accepted, [&](QDialog&) {
-            kept = window.Edit1->text();
-            window.Edit1->setText(QStringLiteral("15000"));
-            QTest::keyClick(window.Edit1, Qt::Key_Return);
+            kept = window.ui.Edit1->text();
+            window.ui.Edit1->setText(QStringLiteral("15000"));
+            QTest::keyClick(window.ui.Edit1, Qt::Key_Return);
         });
         m_commands->MUpozServisClick();
         QCOMPARE(kept, QStringLiteral("abc"));
