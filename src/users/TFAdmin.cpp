@@ -48,24 +48,24 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     setObjectName(QStringLiteral("FAdmin"));
     setWindowTitle(QStringLiteral("User administration"));
 
-    DBGrid1 = new DataGrid(dm.TAdmin, {{QStringLiteral("Username"), QStringLiteral("KorisnikX"), 200}}, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setRowMarker(true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    ui.DBGrid1 = new DataGrid(dm.TAdmin, {{QStringLiteral("Username"), QStringLiteral("KorisnikX"), 200}}, this);
+    ui.DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    ui.DBGrid1->setRowMarker(true);
+    ui.DBGrid1->horizontalHeader()->setStretchLastSection(true);
     // A new account row left without any value is dropped when the focus
     // leaves the grid for another control of this window. The grid's own cell
     // editor is part of the grid: typing the new name must not drop the row.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto inGrid = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
+        const auto inGrid = [this](QWidget* w) { return w && (w == ui.DBGrid1 || ui.DBGrid1->isAncestorOf(w)); };
         if (inGrid(old) && !inGrid(now) && now && now->window() == this && dropEmptyNewRow() && actsOnCurrentAccount(now))
             new SwallowsPress(now);
     });
 
-    DBNavigator1 = new DBNavigator(dm.TAdmin, DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post | DBNavigator::Cancel, this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    Button1 = new QPushButton(QStringLiteral("Reset password"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    ui.DBNavigator1 = new DBNavigator(dm.TAdmin, DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post | DBNavigator::Cancel, this);
+    ui.DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    ui.Button1 = new QPushButton(QStringLiteral("Reset password"), this);
+    ui.Button1->setObjectName(QStringLiteral("Button1"));
+    ui.Button1->setAutoDefault(false);
 
     auto box = [&](QWidget* panel, const Right& right) {
         auto* check = new DBCheckBox(dm.TAdmin, QString::fromLatin1(right.field), QString::fromLatin1(right.caption), panel);
@@ -107,57 +107,57 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
         warnColumn->addWidget(box(warnings, *right));
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    DBGrid2 = new DataGrid(dm.TAdminLog,
+    ui.DBGrid2 = new DataGrid(dm.TAdminLog,
                            {{QStringLiteral("Login date & time"), QStringLiteral("Datum"), 140, left, true, {}, {}, {}},
                             {QStringLiteral("Computer name"), QStringLiteral("Racunalo"), 120, Qt::AlignCenter, true, {}, {}, {}},
                             {QStringLiteral("IP address"), QStringLiteral("IP"), 110, left, true, {}, {}, {}}},
                            this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setReadOnly(true);
-    DBGrid2->setWholeRowSelection(true);
-    DBGrid2->setRowMarker(true);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Delete all"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    ui.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    ui.DBGrid2->setReadOnly(true);
+    ui.DBGrid2->setWholeRowSelection(true);
+    ui.DBGrid2->setRowMarker(true);
+    ui.DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    ui.BitBtn2 = new QPushButton(QStringLiteral("&Delete all"), this);
+    ui.BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    ui.BitBtn2->setAutoDefault(false);
 
-    Note = new QLabel(QStringLiteral("Note: New users don't have a starting password."), this);
-    Note->setObjectName(QStringLiteral("Note"));
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    ui.Note = new QLabel(QStringLiteral("Note: New users don't have a starting password."), this);
+    ui.Note->setObjectName(QStringLiteral("Note"));
+    ui.BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
+    ui.BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    ui.BitBtn1->setDefault(true);
 
     auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(DBGrid1, 1);
+    leftColumn->addWidget(ui.DBGrid1, 1);
     auto* underGrid = new QHBoxLayout;
-    underGrid->addWidget(DBNavigator1);
+    underGrid->addWidget(ui.DBNavigator1);
     underGrid->addStretch(1);
-    underGrid->addWidget(Button1);
+    underGrid->addWidget(ui.Button1);
     leftColumn->addLayout(underGrid);
     leftColumn->addWidget(readWrite);
     leftColumn->addWidget(search);
     leftColumn->addWidget(warnings);
 
     auto* rightColumn = new QVBoxLayout;
-    rightColumn->addWidget(DBGrid2, 1);
+    rightColumn->addWidget(ui.DBGrid2, 1);
     auto* underLog = new QHBoxLayout;
     underLog->addStretch(1);
-    underLog->addWidget(BitBtn2);
+    underLog->addWidget(ui.BitBtn2);
     rightColumn->addLayout(underLog);
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(leftColumn, 0);
     columns->addLayout(rightColumn, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Note, 1);
-    bottom->addWidget(BitBtn1);
+    bottom->addWidget(ui.Note, 1);
+    bottom->addWidget(ui.BitBtn1);
     auto* all = new QVBoxLayout(this);
     all->addLayout(columns, 1);
     all->addLayout(bottom);
 
-    connect(Button1, &QPushButton::clicked, this, &TFAdmin::Button1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFAdmin::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFAdmin::BitBtn1Click);
+    connect(ui.Button1, &QPushButton::clicked, this, &TFAdmin::Button1Click);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &TFAdmin::BitBtn2Click);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &TFAdmin::BitBtn1Click);
     setFixedSize(sizeHint().expandedTo(QSize(780, 560)));
 }
 
@@ -198,5 +198,5 @@ bool TFAdmin::actsOnCurrentAccount(QWidget* control) const
     for (DBCheckBox* box : m_rights)
         if (control == box)
             return true;
-    return control == Button1 || control == BitBtn2;
+    return control == ui.Button1 || control == ui.BitBtn2;
 }

@@ -18,13 +18,18 @@ public:
     explicit TFAdmin(TDM1& dm, QWidget* parent = nullptr);
     ~TFAdmin() override;
 
-    DataGrid* DBGrid1;
-    DBNavigator* DBNavigator1;
-    QPushButton* Button1;
-    DataGrid* DBGrid2;
-    QPushButton* BitBtn2;
-    QLabel* Note;
-    QPushButton* BitBtn1;
+    // The window's controls, each named like its object name; the check boxes
+    // of the rights are reached by their field through rightBox().
+    struct Ui {
+        DataGrid* DBGrid1 = nullptr;         // the accounts ("Username"); typing a name into a new row adds one
+        DBNavigator* DBNavigator1 = nullptr; // insert, delete, post and cancel on the accounts
+        QPushButton* Button1 = nullptr;      // "Reset password": gives the current account the empty password
+        DataGrid* DBGrid2 = nullptr;         // the current account's login records: date and time, computer, IP address
+        QPushButton* BitBtn2 = nullptr;      // "Delete all": deletes the current account's login records
+        QLabel* Note = nullptr;              // "Note: New users don't have a starting password."
+        QPushButton* BitBtn1 = nullptr;      // "OK": writes what is pending and closes; the window's only way out
+    };
+    Ui ui;
     // The check box of a right, by its field name.
     DBCheckBox* rightBox(const QString& field) const { return m_rights.value(field); }
 

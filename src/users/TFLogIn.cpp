@@ -34,43 +34,43 @@ TFLogIn::TFLogIn(TDM1& dm, QWidget* parent)
     setObjectName(QStringLiteral("FLogIn"));
     setWindowTitle(ProductInfo::Title);
 
-    Title = new QLabel(ProductInfo::Title, this);
-    QFont titleFont = Title->font();
+    ui.Title = new QLabel(ProductInfo::Title, this);
+    QFont titleFont = ui.Title->font();
     titleFont.setPixelSize(32);
     titleFont.setBold(true);
-    Title->setFont(titleFont);
-    Title->setAlignment(Qt::AlignCenter);
-    Title->setStyleSheet(QStringLiteral("color: #0b2a5b;"));
+    ui.Title->setFont(titleFont);
+    ui.Title->setAlignment(Qt::AlignCenter);
+    ui.Title->setStyleSheet(QStringLiteral("color: #0b2a5b;"));
 
-    Label1 = new LinkLabel(ProductInfo::WebAddress, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    connect(Label1, &LinkLabel::clicked, this, &TFLogIn::Label1Click);
+    ui.Label1 = new LinkLabel(ProductInfo::WebAddress, this);
+    ui.Label1->setObjectName(QStringLiteral("Label1"));
+    ui.Label1->setAlignment(Qt::AlignCenter);
+    connect(ui.Label1, &LinkLabel::clicked, this, &TFLogIn::Label1Click);
 
-    POR = new QLabel(RestingBanner, this);
-    POR->setObjectName(QStringLiteral("POR"));
-    POR->setAlignment(Qt::AlignCenter);
-    POR->setAutoFillBackground(true);
-    QFont bannerFont = POR->font();
+    ui.POR = new QLabel(RestingBanner, this);
+    ui.POR->setObjectName(QStringLiteral("POR"));
+    ui.POR->setAlignment(Qt::AlignCenter);
+    ui.POR->setAutoFillBackground(true);
+    QFont bannerFont = ui.POR->font();
     bannerFont.setBold(true);
     bannerFont.setPixelSize(16);
-    POR->setFont(bannerFont);
-    POR->setMinimumHeight(30);
+    ui.POR->setFont(bannerFont);
+    ui.POR->setMinimumHeight(30);
     showBanner(RestingBanner, Qt::white);
-    POR->setVisible(false);
+    ui.POR->setVisible(false);
 
-    User = new QLineEdit(Accounts::Administrator, this);
-    User->setObjectName(QStringLiteral("User"));
-    Pass = new QLineEdit(this);
-    Pass->setObjectName(QStringLiteral("Pass"));
-    Pass->setEchoMode(QLineEdit::Password);
-    Pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    BOK = new QPushButton(QStringLiteral("OK"), this);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BOK->setDefault(true);
-    BCAN = new QPushButton(QStringLiteral("Cancel"), this);
-    BCAN->setObjectName(QStringLiteral("BCAN"));
-    BCAN->setAutoDefault(false);
+    ui.User = new QLineEdit(Accounts::Administrator, this);
+    ui.User->setObjectName(QStringLiteral("User"));
+    ui.Pass = new QLineEdit(this);
+    ui.Pass->setObjectName(QStringLiteral("Pass"));
+    ui.Pass->setEchoMode(QLineEdit::Password);
+    ui.Pass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    ui.BOK = new QPushButton(QStringLiteral("OK"), this);
+    ui.BOK->setObjectName(QStringLiteral("BOK"));
+    ui.BOK->setDefault(true);
+    ui.BCAN = new QPushButton(QStringLiteral("Cancel"), this);
+    ui.BCAN->setObjectName(QStringLiteral("BCAN"));
+    ui.BCAN->setAutoDefault(false);
 
     auto* bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("BottomPanel"));
@@ -80,39 +80,39 @@ TFLogIn::TFLogIn(TDM1& dm, QWidget* parent)
     grid->setContentsMargins(16, 12, 16, 12);
     grid->setHorizontalSpacing(10);
     grid->addWidget(new QLabel(QStringLiteral("Username:"), bottom), 0, 0);
-    grid->addWidget(User, 0, 1);
-    grid->addWidget(BOK, 0, 2);
+    grid->addWidget(ui.User, 0, 1);
+    grid->addWidget(ui.BOK, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Password:"), bottom), 1, 0);
-    grid->addWidget(Pass, 1, 1);
-    grid->addWidget(BCAN, 1, 2);
+    grid->addWidget(ui.Pass, 1, 1);
+    grid->addWidget(ui.BCAN, 1, 2);
     grid->setColumnStretch(1, 1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 24, 0, 0);
     column->setSpacing(8);
-    column->addWidget(Title);
-    column->addWidget(Label1);
+    column->addWidget(ui.Title);
+    column->addWidget(ui.Label1);
     column->addStretch(1);
-    column->addWidget(POR);
+    column->addWidget(ui.POR);
     column->addStretch(1);
     column->addWidget(bottom);
 
-    connect(BOK, &QPushButton::clicked, this, &TFLogIn::BOKClick);
-    connect(BCAN, &QPushButton::clicked, this, &TFLogIn::BCANClick);
+    connect(ui.BOK, &QPushButton::clicked, this, &TFLogIn::BOKClick);
+    connect(ui.BCAN, &QPushButton::clicked, this, &TFLogIn::BCANClick);
 
     setFixedSize(440, 300);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    User->setFocus();
+    ui.User->setFocus();
 }
 
 void TFLogIn::showBanner(const QString& text, const QColor& colour)
 {
-    POR->setText(text);
-    QPalette palette = POR->palette();
+    ui.POR->setText(text);
+    QPalette palette = ui.POR->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Window, QColor(0x0b, 0x2a, 0x5b));
-    POR->setPalette(palette);
+    ui.POR->setPalette(palette);
 }
 
 void TFLogIn::FormActivate()
@@ -143,18 +143,18 @@ void TFLogIn::BOKClick()
     if (IntervalDatesHook)
         IntervalDatesHook(QDate::currentDate());
 
-    const QString user = User->text();
-    if (!m_signIn.findAccount(user, Pass->text())) {
+    const QString user = ui.User->text();
+    if (!m_signIn.findAccount(user, ui.Pass->text())) {
         // The banner stays on the screen through the pause, which takes no input.
         showBanner(QStringLiteral("Try again!"), Qt::red);
-        POR->setVisible(true);
+        ui.POR->setVisible(true);
         repaint();
         m_dm.ports().pause->wait(2000);
-        POR->setVisible(false);
+        ui.POR->setVisible(false);
         showBanner(RestingBanner, Qt::white);
-        User->clear();
-        Pass->clear();
-        User->setFocus();
+        ui.User->clear();
+        ui.Pass->clear();
+        ui.User->setFocus();
         return;
     }
 

@@ -25,13 +25,17 @@ public:
     // the expiry warnings' date interval starts from the day of sign-in.
     std::function<void(const QDate&)> IntervalDatesHook;
 
-    QLabel* Title;
-    LinkLabel* Label1;
-    QLabel* POR;
-    QLineEdit* User;
-    QLineEdit* Pass;
-    QPushButton* BOK;
-    QPushButton* BCAN;
+    // The window's controls, each named like its object name.
+    struct Ui {
+        QLabel* Title = nullptr;     // the product's name in large letters (no object name)
+        LinkLabel* Label1 = nullptr; // the web address; a click opens it in the browser
+        QLabel* POR = nullptr;       // the message banner, hidden at rest; "Try again!" in red through the pause after a refusal
+        QLineEdit* User = nullptr;   // "Username:", the administrator's name at first
+        QLineEdit* Pass = nullptr;   // "Password:", shown as asterisks
+        QPushButton* BOK = nullptr;  // "OK": signs in
+        QPushButton* BCAN = nullptr; // "Cancel": closes the window, which ends the program
+    };
+    Ui ui;
 
     SignIn& signIn() { return m_signIn; }
 

@@ -12,11 +12,15 @@ class TFLozinka : public QDialog {
 public:
     explicit TFLozinka(TDM1& dm, QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn1;
+    // The window's controls, each named like its object name.
+    struct Ui {
+        QLineEdit* Edit1 = nullptr;     // the current password, checked before anything changes
+        QLineEdit* Edit2 = nullptr;     // "New password:"
+        QLineEdit* Edit3 = nullptr;     // "New password (again):", must repeat the new one
+        QPushButton* BitBtn2 = nullptr; // "OK": checks and stores the new password
+        QPushButton* BitBtn1 = nullptr; // "Cancel": closes without a change
+    };
+    Ui ui;
 
     void BitBtn2Click();
 

@@ -17,35 +17,35 @@ TFPass::TFPass(TDM1& dm, TFAdmin& admin, QWidget* parent)
     , m_admin(admin)
 {
     setObjectName(QStringLiteral("FPass"));
-    Password = new QLineEdit(this);
-    Password->setObjectName(QStringLiteral("Password"));
-    Password->setEchoMode(QLineEdit::Password);
-    Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    ui.Password = new QLineEdit(this);
+    ui.Password->setObjectName(QStringLiteral("Password"));
+    ui.Password->setEchoMode(QLineEdit::Password);
+    ui.Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    ui.BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    ui.BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    ui.BitBtn1->setDefault(true);
+    ui.BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    ui.BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    ui.BitBtn2->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(14, 14, 14, 14);
     grid->addWidget(new QLabel(QStringLiteral("Enter password:"), this), 0, 0, 1, 2);
-    grid->addWidget(Password, 1, 0, 1, 2);
+    grid->addWidget(ui.Password, 1, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(ui.BitBtn1);
+    buttons->addWidget(ui.BitBtn2);
     grid->addLayout(buttons, 2, 0, 1, 2);
     setFixedSize(340, 130);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFPass::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &TFPass::BitBtn1Click);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFPass::BitBtn1Click()
 {
-    if (!UserAdministration::PasswordMatches(m_dm.TAdmin, Password->text())) {
+    if (!UserAdministration::PasswordMatches(m_dm.TAdmin, ui.Password->text())) {
         m_dm.ports().messages->error(QStringLiteral("Wrong password!"), QStringLiteral("Enter password"));
         return;
     }
@@ -57,5 +57,5 @@ void TFPass::BitBtn1Click()
 void TFPass::done(int result)
 {
     QDialog::done(result);
-    Password->setFocus();
+    ui.Password->setFocus();
 }

@@ -13,9 +13,13 @@ class TFPass : public QDialog {
 public:
     TFPass(TDM1& dm, TFAdmin& admin, QWidget* parent = nullptr);
 
-    QLineEdit* Password;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    // The window's controls, each named like its object name.
+    struct Ui {
+        QLineEdit* Password = nullptr;  // "Enter password:", the signed-in user's own password
+        QPushButton* BitBtn1 = nullptr; // "OK": with the right password, opens user administration
+        QPushButton* BitBtn2 = nullptr; // "Cancel": closes without opening it
+    };
+    Ui ui;
 
     void BitBtn1Click();
 

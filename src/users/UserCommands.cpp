@@ -31,7 +31,7 @@ void UserCommands::MVozniAdminClick()
         return;
     m_pass->setWindowTitle(QStringLiteral("Enter password (") + m_dm.TAdmin.text(QStringLiteral("KorisnikX"))
                            + QLatin1Char(')'));
-    m_pass->Password->clear();
+    m_pass->ui.Password->clear();
     m_pass->exec();
 }
 
@@ -41,8 +41,8 @@ void UserCommands::Promjenalozinke1Click()
         return;
     m_lozinka->setWindowTitle(QStringLiteral("Change password: (") + m_dm.TAdmin.text(QStringLiteral("KorisnikX"))
                               + QLatin1Char(')'));
-    m_lozinka->Edit1->clear();
-    m_lozinka->Edit2->clear();
-    m_lozinka->Edit3->clear();
+    m_lozinka->ui.Edit1->clear();
+    m_lozinka->ui.Edit2->clear();
+    m_lozinka->ui.Edit3->clear();
     m_lozinka->exec();
 }

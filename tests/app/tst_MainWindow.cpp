@@ -213,7 +213,7 @@ void tst_MainWindow::quitClosesBothWindows()
 {
     FleetFixture f;
     f.login().show();
-    f.login().BOK->click();
+    f.login().ui.BOK->click();
     QVERIFY(f.main().isVisible());
     f.main().ui.Izlaz2->trigger();
     QVERIFY(!f.main().isVisible());

@@ -36,8 +36,8 @@ public:
     void wait(int milliseconds) override
     {
         waits << milliseconds;
-        bannerDuringPause = m_window->POR->isVisible() ? m_window->POR->text() : QString();
-        bannerColourDuringPause = m_window->POR->palette().color(QPalette::WindowText);
+        bannerDuringPause = m_window->ui.POR->isVisible() ? m_window->ui.POR->text() : QString();
+        bannerColourDuringPause = m_window->ui.POR->palette().color(QPalette::WindowText);
     }
     QList<int> waits;
     QString bannerDuringPause;
@@ -88,14 +88,14 @@ void tst_SignIn::signIn()
     window = &windows.login();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->User->text(), QStringLiteral("Administrator"));
-    QVERIFY(!window->POR->isVisible());
+    QCOMPARE(window->ui.User->text(), QStringLiteral("Administrator"));
+    QVERIFY(!window->ui.POR->isVisible());
 
     const QString logRows = f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog"));
-    window->User->setText(user);
-    window->Pass->setText(password);
+    window->ui.User->setText(user);
+    window->ui.Pass->setText(password);
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
-    QTest::keyClick(window->Pass, Qt::Key_Return);
+    QTest::keyClick(window->ui.Pass, Qt::Key_Return);
 
     if (succeeds) {
         QCOMPARE(dm.SignedInUser, user);
@@ -119,13 +119,13 @@ void tst_SignIn::signIn()
         QCOMPARE(pause.waits, QList<int>{2000});
         QCOMPARE(pause.bannerDuringPause, QStringLiteral("Try again!"));
         QCOMPARE(pause.bannerColourDuringPause, QColor(Qt::red));
-        QVERIFY(!window->POR->isVisible());
-        QCOMPARE(window->POR->text(), QStringLiteral("Enter your credentials"));
-        QCOMPARE(window->User->text(), QString());
-        QCOMPARE(window->Pass->text(), QString());
+        QVERIFY(!window->ui.POR->isVisible());
+        QCOMPARE(window->ui.POR->text(), QStringLiteral("Enter your credentials"));
+        QCOMPARE(window->ui.User->text(), QString());
+        QCOMPARE(window->ui.Pass->text(), QString());
         QVERIFY(window->isVisible());
         QVERIFY(!windows.main().isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->User));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->ui.User));
     }
     QVERIFY(f.ports.messages.shown.isEmpty());
 }
@@ -136,7 +136,7 @@ void tst_SignIn::firstActivationNotesStartDirectory()
     QVERIFY(f.dm->StartDirectory.isEmpty());
     f.login().show();
     QCOMPARE(QDir(f.dm->StartDirectory), QDir(f.db.dir()));
-    QTest::mouseClick(f.login().Label1, Qt::LeftButton);
+    QTest::mouseClick(f.login().ui.Label1, Qt::LeftButton);
     QCOMPARE(f.ports.desktop.addresses, QStringList{ProductInfo::WebAddress});
 }
 
@@ -144,9 +144,9 @@ void tst_SignIn::everyRightOff()
 {
     FleetFixture f;
     f.login().show();
-    f.login().User->setText(QStringLiteral("administrator"));
-    f.login().Pass->setText(QStringLiteral("x"));
-    f.login().BOK->click();
+    f.login().ui.User->setText(QStringLiteral("administrator"));
+    f.login().ui.Pass->setText(QStringLiteral("x"));
+    f.login().ui.BOK->click();
     QCOMPARE(f.dm->SignedInUser, QStringLiteral("administrator"));
 
     TFGlavni& m = f.main();
@@ -171,10 +171,10 @@ void tst_SignIn::intervalDatesSetOnEveryPress()
     QList<QDate> dates;
     f.login().IntervalDatesHook = [&](const QDate& d) { dates << d; };
     f.login().show();
-    f.login().Pass->setText(QStringLiteral("wrong"));
-    f.login().BOK->click();
-    f.login().User->setText(QStringLiteral("Administrator"));
-    f.login().BOK->click();
+    f.login().ui.Pass->setText(QStringLiteral("wrong"));
+    f.login().ui.BOK->click();
+    f.login().ui.User->setText(QStringLiteral("Administrator"));
+    f.login().ui.BOK->click();
     QCOMPARE(dates, (QList<QDate>{QDate::currentDate(), QDate::currentDate()}));
 }
 
@@ -182,7 +182,7 @@ void tst_SignIn::cancelEndsWithoutRecord()
 {
     FleetFixture f;
     f.login().show();
-    QTest::keyClick(f.login().User, Qt::Key_Escape);
+    QTest::keyClick(f.login().ui.User, Qt::Key_Escape);
     QVERIFY(!f.login().isVisible());
     QVERIFY(!f.main().isVisible());
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog")), QStringLiteral("4"));
@@ -204,14 +204,14 @@ void tst_SignIn::bannerOnScreenThroughThePause()
     sampler.setInterval(100);
     connect(&sampler, &QTimer::timeout, &window, [&] {
         redDuringPause << redPixelsOnScreen(window);
-        window.User->setText(QStringLiteral("Ana"));
-        window.Pass->setText(QStringLiteral("tajna"));
-        QTest::keyClick(window.Pass, Qt::Key_Return);
-        QTest::mouseClick(window.BOK, Qt::LeftButton);
+        window.ui.User->setText(QStringLiteral("Ana"));
+        window.ui.Pass->setText(QStringLiteral("tajna"));
+        QTest::keyClick(window.ui.Pass, Qt::Key_Return);
+        QTest::mouseClick(window.ui.BOK, Qt::LeftButton);
     });
     sampler.start();
-    window.Pass->setText(QStringLiteral("wrong"));
-    QTest::keyClick(window.Pass, Qt::Key_Return);
+    window.ui.Pass->setText(QStringLiteral("wrong"));
+    QTest::keyClick(window.ui.Pass, Qt::Key_Return);
     sampler.stop();
 
     QVERIFY2(redDuringPause.size() >= 2, "the window was not painted while the pause lasted");
@@ -219,8 +219,8 @@ void tst_SignIn::bannerOnScreenThroughThePause()
         QVERIFY2(red > 30, "the banner was not on the screen throughout the pause");
     QCOMPARE(f.dm->SignedInUser, QString());
     QVERIFY(!f.main().isVisible());
-    QCOMPARE(window.User->text(), QString());
-    QCOMPARE(window.Pass->text(), QString());
+    QCOMPARE(window.ui.User->text(), QString());
+    QCOMPARE(window.ui.Pass->text(), QString());
     QTRY_COMPARE(redPixelsOnScreen(window), 0);
 }
 

@@ -124,11 +124,11 @@ int main(int argc, char** argv)
         pause.window = &login;
 
         shoot(login, QStringLiteral("login"));
-        login.User->setText(QStringLiteral("Ana"));
-        login.Pass->setText(QStringLiteral("wrong"));
-        login.BOK->click();
-        login.User->setText(QStringLiteral("Administrator"));
-        login.BOK->click();
+        login.ui.User->setText(QStringLiteral("Ana"));
+        login.ui.Pass->setText(QStringLiteral("wrong"));
+        login.ui.BOK->click();
+        login.ui.User->setText(QStringLiteral("Administrator"));
+        login.ui.BOK->click();
         if (dm.SignedInUser.isEmpty())
             throw std::runtime_error("the demo database did not let Administrator sign in");
         shoot(main, QStringLiteral("fleet"));

@@ -65,17 +65,17 @@ void tst_UserAdministration::passwordWindowAsksTheSignedInUser()
     QTimer::singleShot(0, [&] {
         QCOMPARE(pass.windowTitle(), QStringLiteral("Enter password (Ana)"));
         for (int i = 0; i < 3; ++i) {
-            pass.Password->setText(QStringLiteral("wrong"));
-            pass.BitBtn1->click();
+            pass.ui.Password->setText(QStringLiteral("wrong"));
+            pass.ui.BitBtn1->click();
             QVERIFY(pass.isVisible());
         }
         QTimer::singleShot(0, [&] {
             adminShown = commands.adminWindow().isVisible();
             QVERIFY(!pass.isVisible());
-            commands.adminWindow().BitBtn1->click();
+            commands.adminWindow().ui.BitBtn1->click();
         });
-        pass.Password->setText(QStringLiteral("tajna"));
-        pass.BitBtn1->click();
+        pass.ui.Password->setText(QStringLiteral("tajna"));
+        pass.ui.BitBtn1->click();
     });
     commands.MVozniAdminClick();
     QVERIFY(adminShown);
@@ -116,7 +116,7 @@ void tst_UserAdministration::resetPassword()
 
     TFAdmin admin(*f.dm);
     f.ports.messages.answers = {answer};
-    admin.Button1->click();
+    admin.ui.Button1->click();
 
     const QString question = QStringLiteral("Are you sure you want to reset (delete) password for selected user? "
                                             "This action is recommended only if user forgot its password.");
@@ -138,26 +138,26 @@ void tst_UserAdministration::deleteAllKeepsOtherAccountsRecords()
     AccountFixture f;
     TFAdmin admin(*f.dm);
     f.selectExact(QStringLiteral("Ana"));
-    QCOMPARE(admin.DBGrid2->model()->rowCount(), 2);
+    QCOMPARE(admin.ui.DBGrid2->model()->rowCount(), 2);
     f.ports.messages.answers = {false, true};
-    admin.BitBtn2->click(); // No: nothing goes
+    admin.ui.BitBtn2->click(); // No: nothing goes
     QCOMPARE(countOf(f, QStringLiteral("AdminLog"), QStringLiteral("Ana")), QStringLiteral("2"));
-    admin.BitBtn2->click();
+    admin.ui.BitBtn2->click();
     QCOMPARE(f.ports.messages.texts(), QStringList(2, QStringLiteral("Are you sure you want to delete all login records?")));
-    QCOMPARE(admin.DBGrid2->model()->rowCount(), 0);
+    QCOMPARE(admin.ui.DBGrid2->model()->rowCount(), 0);
     QCOMPARE(countOf(f, QStringLiteral("AdminLog"), QStringLiteral("Ana")), QStringLiteral("0"));
     QCOMPARE(countOf(f, QStringLiteral("AdminLog"), QStringLiteral("Administrator")), QStringLiteral("2"));
     f.selectExact(QStringLiteral("Administrator"));
-    QCOMPARE(admin.DBGrid2->model()->rowCount(), 2);
+    QCOMPARE(admin.ui.DBGrid2->model()->rowCount(), 2);
 }
 
 void tst_UserAdministration::newAccountWithOnlyANameHasNoRights()
 {
     AccountFixture f;
     TFAdmin admin(*f.dm);
-    admin.DBNavigator1->click(DBNavigator::Insert);
+    admin.ui.DBNavigator1->click(DBNavigator::Insert);
     f.dm->TAdmin.setText(QStringLiteral("KorisnikX"), QStringLiteral("Novi"));
-    admin.DBNavigator1->click(DBNavigator::Post);
+    admin.ui.DBNavigator1->click(DBNavigator::Post);
     QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("Novi")), QStringLiteral("1"));
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'Novi' AND (%1)")
                              .arg(Accounts::yesNoFields().join(QStringLiteral(" = 1 OR ")) + QStringLiteral(" = 1"))),
@@ -172,21 +172,21 @@ void tst_UserAdministration::emptyNewRowIsDropped()
     TFAdmin admin(*f.dm);
     admin.show();
     QVERIFY(QTest::qWaitForWindowExposed(&admin));
-    admin.DBGrid1->setFocus();
-    admin.DBNavigator1->click(DBNavigator::Insert);
+    admin.ui.DBGrid1->setFocus();
+    admin.ui.DBNavigator1->click(DBNavigator::Insert);
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
-    admin.Button1->setFocus();
+    admin.ui.Button1->setFocus();
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Browse);
     QCOMPARE(f.dm->TAdmin.recordCount(), 3);
 
     // Typing the new account's name opens the grid's own cell editor: the row stays.
-    admin.DBGrid1->setFocus();
-    admin.DBNavigator1->click(DBNavigator::Insert);
-    QTest::keyClick(admin.DBGrid1, 'N');
-    QVERIFY(admin.DBGrid1->isAncestorOf(QApplication::focusWidget()));
+    admin.ui.DBGrid1->setFocus();
+    admin.ui.DBNavigator1->click(DBNavigator::Insert);
+    QTest::keyClick(admin.ui.DBGrid1, 'N');
+    QVERIFY(admin.ui.DBGrid1->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ovi"));
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
-    admin.DBNavigator1->click(DBNavigator::Post);
+    admin.ui.DBNavigator1->click(DBNavigator::Post);
     QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("Novi")), QStringLiteral("1"));
 }
 
@@ -203,9 +203,9 @@ void tst_UserAdministration::windowDestroyedWithTheFocusInItsGrid()
     admin->show();
     QVERIFY(QTest::qWaitForWindowExposed(admin));
     QApplication::setActiveWindow(admin);
-    admin->DBGrid1->setFocus();
-    QVERIFY(admin->DBGrid1->hasFocus());
-    admin->DBNavigator1->click(DBNavigator::Insert);
+    admin->ui.DBGrid1->setFocus();
+    QVERIFY(admin->ui.DBGrid1->hasFocus());
+    admin->ui.DBNavigator1->click(DBNavigator::Insert);
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
     delete admin;
     // The other window still works with the focus, and the table object is whole.
@@ -227,7 +227,7 @@ void tst_UserAdministration::rightOfAnotherAccountIsWritten()
     QVERIFY(f.dm->TAdmin.isEditing());
     bool closed = false;
     connect(&admin, &QDialog::accepted, [&] { closed = true; });
-    admin.BitBtn1->click();
+    admin.ui.BitBtn1->click();
     QVERIFY(closed);
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("UpozServis")), QStringLiteral("1"));
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("VoziloNovo")), QStringLiteral("1"));
@@ -339,10 +339,10 @@ void tst_UserAdministration::changePassword()
     QVERIFY(FindOwnAccount(*f.dm));
     TFLozinka window(*f.dm);
     window.show();
-    window.Edit1->setText(current);
-    window.Edit2->setText(newPassword);
-    window.Edit3->setText(repeated);
-    window.BitBtn2->click();
+    window.ui.Edit1->setText(current);
+    window.ui.Edit2->setText(newPassword);
+    window.ui.Edit3->setText(repeated);
+    window.ui.BitBtn2->click();
 
     QCOMPARE(f.ports.messages.texts(), QStringList{message});
     const bool changed = digest != Sha256Hex(QStringLiteral("tajna"));
@@ -350,7 +350,7 @@ void tst_UserAdministration::changePassword()
     f.ports.messages.markExamined();
     QCOMPARE(window.isVisible(), !changed);
     if (!changed)
-        QCOMPARE(window.Edit2->text(), newPassword); // the fields stay as typed
+        QCOMPARE(window.ui.Edit2->text(), newPassword); // the fields stay as typed
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka")), digest);
     SignIn signIn(*f.dm);
     QCOMPARE(signIn.findAccount(QStringLiteral("Ana"), QStringLiteral("tajna")), !changed);
@@ -362,16 +362,16 @@ void tst_UserAdministration::changePasswordWindow()
     AccountFixture f;
     UserCommands commands(*f.dm, nullptr);
     TFLozinka& window = commands.passwordChangeWindow();
-    window.Edit1->setText(QStringLiteral("left over"));
+    window.ui.Edit1->setText(QStringLiteral("left over"));
     QString caption;
     QString leftOver;
     QTimer::singleShot(0, [&] {
         caption = window.windowTitle();
-        leftOver = window.Edit1->text();
+        leftOver = window.ui.Edit1->text();
         // The protected account changes its password like any other.
-        window.Edit2->setText(QStringLiteral("x1"));
-        window.Edit3->setText(QStringLiteral("x1"));
-        QTest::keyClick(window.Edit3, Qt::Key_Return);
+        window.ui.Edit2->setText(QStringLiteral("x1"));
+        window.ui.Edit3->setText(QStringLiteral("x1"));
+        QTest::keyClick(window.ui.Edit3, Qt::Key_Return);
     });
     commands.Promjenalozinke1Click();
     QCOMPARE(caption, QStringLiteral("Change password: (Administrator)"));
@@ -414,13 +414,13 @@ void tst_UserAdministration::confirmationOnlyAfterTheWrite()
     TFLozinka window(*f.dm);
     if (reset) {
         f.ports.messages.answers = {true};
-        admin.Button1->click();
+        admin.ui.Button1->click();
     } else {
         window.show();
-        window.Edit1->setText(QStringLiteral("tajna"));
-        window.Edit2->setText(QStringLiteral("nova"));
-        window.Edit3->setText(QStringLiteral("nova"));
-        window.BitBtn2->click();
+        window.ui.Edit1->setText(QStringLiteral("tajna"));
+        window.ui.Edit2->setText(QStringLiteral("nova"));
+        window.ui.Edit3->setText(QStringLiteral("nova"));
+        window.ui.BitBtn2->click();
         QVERIFY(!window.isVisible());
     }
     const QString title = reset ? QStringLiteral("Reset password") : QStringLiteral("Change password");
@@ -465,10 +465,10 @@ void tst_UserAdministration::passwordOutsideTheCodePageRefused()
     QVERIFY(FindOwnAccount(*f.dm));
     TFLozinka window(*f.dm);
     window.show();
-    window.Edit1->setText(QStringLiteral("tajna"));
-    window.Edit2->setText(password);
-    window.Edit3->setText(password);
-    window.BitBtn2->click();
+    window.ui.Edit1->setText(QStringLiteral("tajna"));
+    window.ui.Edit2->setText(password);
+    window.ui.Edit3->setText(password);
+    window.ui.BitBtn2->click();
 
     const QString message = f.ports.messages.texts().value(0);
     if (refused.isEmpty()) {
@@ -494,22 +494,22 @@ void tst_UserAdministration::accountWithoutANameIsRefused()
     TFAdmin admin(*f.dm);
     admin.show();
     QVERIFY(QTest::qWaitForWindowActive(&admin));
-    admin.DBGrid1->setFocus();
+    admin.ui.DBGrid1->setFocus();
     // Enter closes the cell's editor (once it has handled the key), and Enter in the grid posts the row.
     const auto enter = [&] {
-        if (QApplication::focusWidget() != admin.DBGrid1)
+        if (QApplication::focusWidget() != admin.ui.DBGrid1)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget(), admin.DBGrid1);
-        QTest::keyClick(admin.DBGrid1, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), admin.ui.DBGrid1);
+        QTest::keyClick(admin.ui.DBGrid1, Qt::Key_Return);
     };
-    QTest::keyClick(admin.DBGrid1, Qt::Key_Insert);
-    QTest::keyClick(admin.DBGrid1, 'x');
+    QTest::keyClick(admin.ui.DBGrid1, Qt::Key_Insert);
+    QTest::keyClick(admin.ui.DBGrid1, 'x');
     enter();
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Browse);
     QCOMPARE(countOf(f, QStringLiteral("Administracija"), QStringLiteral("x")), QStringLiteral("1"));
 
-    QTest::keyClick(admin.DBGrid1, Qt::Key_F2);
-    QVERIFY(admin.DBGrid1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(admin.ui.DBGrid1, Qt::Key_F2);
+    QVERIFY(admin.ui.DBGrid1->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     try {
@@ -527,11 +527,11 @@ void tst_UserAdministration::accountWithoutANameIsRefused()
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija")), QStringLiteral("4"));
 
     // Escape gives the row its name back; a right of another account then saves.
-    QTest::keyClick(admin.DBGrid1, Qt::Key_Escape);
+    QTest::keyClick(admin.ui.DBGrid1, Qt::Key_Escape);
     QCOMPARE(f.dm->TAdmin.text(QStringLiteral("KorisnikX")), QStringLiteral("x"));
     f.selectExact(QStringLiteral("Ana"));
     admin.rightBox(QStringLiteral("UpozAparat"))->click();
-    admin.BitBtn1->click();
+    admin.ui.BitBtn1->click();
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("UpozAparat")), QStringLiteral("1"));
     QCOMPARE(f.ports.messages.shown.size(), 1);
 }
@@ -554,8 +554,8 @@ void tst_UserAdministration::clickThatDropsTheEmptyRowActsOnNoAccount()
     admin.show();
     QVERIFY(QTest::qWaitForWindowActive(&admin));
     f.selectExact(QStringLiteral("Ana"));
-    admin.DBGrid1->setFocus();
-    QTest::keyClick(admin.DBGrid1, Qt::Key_Insert);
+    admin.ui.DBGrid1->setFocus();
+    QTest::keyClick(admin.ui.DBGrid1, Qt::Key_Insert);
     QCOMPARE(f.dm->TAdmin.state(), Dataset::State::Insert);
     auto* target = admin.findChild<QAbstractButton*>(control);
     QVERIFY(target);
@@ -572,7 +572,7 @@ void tst_UserAdministration::clickThatDropsTheEmptyRowActsOnNoAccount()
     f.ports.messages.answers = {true};
     QTest::mouseClick(target, Qt::LeftButton);
     if (control == QStringLiteral("CVoziloNovo")) {
-        admin.BitBtn1->click();
+        admin.ui.BitBtn1->click();
         QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("VoziloNovo")), QStringLiteral("0"));
     } else {
         QCOMPARE(f.ports.messages.shown.first().kind, ShownMessage::Kind::Question);
@@ -598,7 +598,7 @@ void tst_UserAdministration::loginLogTimeColumn()
     AccountFixture f;
     TFAdmin admin(*f.dm);
     f.selectExact(QStringLiteral("Administrator"));
-    const QAbstractItemModel* log = admin.DBGrid2->model();
+    const QAbstractItemModel* log = admin.ui.DBGrid2->model();
     const QString shown = log->data(log->index(log->rowCount() - 1, 0)).toString();
     QLocale::setDefault(before);
     QCOMPARE(shown, latest);
