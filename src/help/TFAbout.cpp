@@ -29,19 +29,19 @@ TFAbout::TFAbout(Desktop& desktop, QWidget* parent)
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(591, 299);
 
-    Label1 = new LinkLabel(ProductInfo::WebAddress, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(0, TitleTop + TitlePixels + 24, width(), 24);
+    ui.Label1 = new LinkLabel(ProductInfo::WebAddress, this);
+    ui.Label1->setObjectName(QStringLiteral("Label1"));
+    ui.Label1->setAlignment(Qt::AlignCenter);
+    ui.Label1->setGeometry(0, TitleTop + TitlePixels + 24, width(), 24);
 
-    GBO = new QPushButton(QStringLiteral("OK"), this);
-    GBO->setObjectName(QStringLiteral("GBO"));
-    GBO->setDefault(true);
-    GBO->resize(GBO->sizeHint().expandedTo(QSize(90, 28)));
-    GBO->move(width() - GBO->width() - 16, height() - GBO->height() - 16);
+    ui.GBO = new QPushButton(QStringLiteral("OK"), this);
+    ui.GBO->setObjectName(QStringLiteral("GBO"));
+    ui.GBO->setDefault(true);
+    ui.GBO->resize(ui.GBO->sizeHint().expandedTo(QSize(90, 28)));
+    ui.GBO->move(width() - ui.GBO->width() - 16, height() - ui.GBO->height() - 16);
 
-    connect(Label1, &LinkLabel::clicked, this, &TFAbout::Label1Click);
-    connect(GBO, &QPushButton::clicked, this, &TFAbout::GBOClick);
+    connect(ui.Label1, &LinkLabel::clicked, this, &TFAbout::Label1Click);
+    connect(ui.GBO, &QPushButton::clicked, this, &TFAbout::GBOClick);
 }
 
 void TFAbout::Label1Click()

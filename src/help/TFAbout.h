@@ -12,8 +12,12 @@ class TFAbout : public QDialog {
 public:
     explicit TFAbout(Desktop& desktop, QWidget* parent = nullptr);
 
-    LinkLabel* Label1;
-    QPushButton* GBO;
+    // The window's controls, each named like its object name.
+    struct Ui {
+        LinkLabel* Label1 = nullptr; // the web address; a click opens it in the browser
+        QPushButton* GBO = nullptr;  // "OK": closes the window
+    };
+    Ui ui;
 
     void Label1Click();
     void GBOClick();

@@ -33,9 +33,9 @@ private slots:
                     return;
                 QCOMPARE(window->windowTitle(), QStringLiteral("About"));
                 QCOMPARE(window->size(), QSize(591, 299));
-                QCOMPARE(window->Label1->text(), ProductInfo::WebAddress);
-                QTest::mouseClick(window->Label1, Qt::LeftButton);
-                window->GBO->click();
+                QCOMPARE(window->ui.Label1->text(), ProductInfo::WebAddress);
+                QTest::mouseClick(window->ui.Label1, Qt::LeftButton);
+                window->ui.GBO->click();
             });
             commands.Oprogramu2Click();
         }
