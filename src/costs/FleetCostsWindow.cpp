@@ -74,98 +74,98 @@ FleetCostsWindow::FleetCostsWindow(TDM1& dm, QWidget* parent)
 
     auto* periodRow = new QHBoxLayout;
     periodRow->addWidget(new QLabel(QStringLiteral("Period:"), this));
-    AllDates = new QRadioButton(QStringLiteral("&All dates"), this);
-    AllDates->setObjectName(QStringLiteral("AllDates"));
-    OneYear = new QRadioButton(QStringLiteral("&Year"), this);
-    OneYear->setObjectName(QStringLiteral("OneYear"));
-    Year = new QSpinBox(this);
-    Year->setObjectName(QStringLiteral("Year"));
-    Year->setRange(1900, 2999);
-    Year->setGroupSeparatorShown(false);
-    Year->setValue(QDate::currentDate().year());
-    FromTo = new QRadioButton(QStringLiteral("&From"), this);
-    FromTo->setObjectName(QStringLiteral("FromTo"));
-    From = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), this);
-    From->setObjectName(QStringLiteral("From"));
-    From->setCalendarPopup(true);
-    To = new QDateEdit(QDate::currentDate(), this);
-    To->setObjectName(QStringLiteral("To"));
-    To->setCalendarPopup(true);
+    ui.AllDates = new QRadioButton(QStringLiteral("&All dates"), this);
+    ui.AllDates->setObjectName(QStringLiteral("AllDates"));
+    ui.OneYear = new QRadioButton(QStringLiteral("&Year"), this);
+    ui.OneYear->setObjectName(QStringLiteral("OneYear"));
+    ui.Year = new QSpinBox(this);
+    ui.Year->setObjectName(QStringLiteral("Year"));
+    ui.Year->setRange(1900, 2999);
+    ui.Year->setGroupSeparatorShown(false);
+    ui.Year->setValue(QDate::currentDate().year());
+    ui.FromTo = new QRadioButton(QStringLiteral("&From"), this);
+    ui.FromTo->setObjectName(QStringLiteral("FromTo"));
+    ui.From = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), this);
+    ui.From->setObjectName(QStringLiteral("From"));
+    ui.From->setCalendarPopup(true);
+    ui.To = new QDateEdit(QDate::currentDate(), this);
+    ui.To->setObjectName(QStringLiteral("To"));
+    ui.To->setCalendarPopup(true);
     auto* choice = new QButtonGroup(this);
-    for (QRadioButton* b : {AllDates, OneYear, FromTo})
+    for (QRadioButton* b : {ui.AllDates, ui.OneYear, ui.FromTo})
         choice->addButton(b);
-    OneYear->setChecked(true);
-    periodRow->addWidget(AllDates);
+    ui.OneYear->setChecked(true);
+    periodRow->addWidget(ui.AllDates);
     periodRow->addSpacing(12);
-    periodRow->addWidget(OneYear);
-    periodRow->addWidget(Year);
+    periodRow->addWidget(ui.OneYear);
+    periodRow->addWidget(ui.Year);
     periodRow->addSpacing(12);
-    periodRow->addWidget(FromTo);
-    periodRow->addWidget(From);
+    periodRow->addWidget(ui.FromTo);
+    periodRow->addWidget(ui.From);
     periodRow->addWidget(new QLabel(QStringLiteral("to"), this));
-    periodRow->addWidget(To);
+    periodRow->addWidget(ui.To);
     periodRow->addStretch(1);
     column->addLayout(periodRow);
 
-    Pages = new QTabWidget(this);
-    Pages->setObjectName(QStringLiteral("Pages"));
-    auto* vehicles = new QSplitter(Qt::Vertical, Pages);
-    VehicleTable = sortableTable(vehicles, m_vehicleSort, QStringLiteral("VehicleTable"));
-    TopChart = chartView(vehicles, QStringLiteral("TopChart"));
-    vehicles->addWidget(VehicleTable);
-    vehicles->addWidget(TopChart);
+    ui.Pages = new QTabWidget(this);
+    ui.Pages->setObjectName(QStringLiteral("Pages"));
+    auto* vehicles = new QSplitter(Qt::Vertical, ui.Pages);
+    ui.VehicleTable = sortableTable(vehicles, m_vehicleSort, QStringLiteral("VehicleTable"));
+    ui.TopChart = chartView(vehicles, QStringLiteral("TopChart"));
+    vehicles->addWidget(ui.VehicleTable);
+    vehicles->addWidget(ui.TopChart);
     vehicles->setSizes({290, 300});
-    Pages->addTab(vehicles, QStringLiteral("&Vehicles"));
-    auto* sectors = new QSplitter(Qt::Vertical, Pages);
-    SectorTable = sortableTable(sectors, m_sectorSort, QStringLiteral("SectorTable"));
-    SectorChart = chartView(sectors, QStringLiteral("SectorChart"));
-    sectors->addWidget(SectorTable);
-    sectors->addWidget(SectorChart);
+    ui.Pages->addTab(vehicles, QStringLiteral("&Vehicles"));
+    auto* sectors = new QSplitter(Qt::Vertical, ui.Pages);
+    ui.SectorTable = sortableTable(sectors, m_sectorSort, QStringLiteral("SectorTable"));
+    ui.SectorChart = chartView(sectors, QStringLiteral("SectorChart"));
+    sectors->addWidget(ui.SectorTable);
+    sectors->addWidget(ui.SectorChart);
     sectors->setSizes({200, 390});
-    Pages->addTab(sectors, QStringLiteral("By &sector"));
-    column->addWidget(Pages, 1);
+    ui.Pages->addTab(sectors, QStringLiteral("By &sector"));
+    column->addWidget(ui.Pages, 1);
 
     auto* buttons = new QHBoxLayout;
-    ExportCsv = new QPushButton(QStringLiteral("&Export CSV..."), this);
-    ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
-    ExportCsv->setAutoDefault(false);
-    CloseButton = new QPushButton(QStringLiteral("&Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setAutoDefault(false);
-    buttons->addWidget(ExportCsv);
+    ui.ExportCsv = new QPushButton(QStringLiteral("&Export CSV..."), this);
+    ui.ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
+    ui.ExportCsv->setAutoDefault(false);
+    ui.CloseButton = new QPushButton(QStringLiteral("&Close"), this);
+    ui.CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    ui.CloseButton->setAutoDefault(false);
+    buttons->addWidget(ui.ExportCsv);
     buttons->addStretch(1);
-    buttons->addWidget(CloseButton);
+    buttons->addWidget(ui.CloseButton);
     column->addLayout(buttons);
 
     const Ports& ports = dm.ports();
     auto run = [this, ports](auto work) { return [ports, work] { CostsWindowParts::guarded(ports, work); }; };
     connect(choice, &QButtonGroup::buttonClicked, this, run([this] { periodChanged(); }));
-    connect(Year, &QSpinBox::valueChanged, this, run([this] { periodChanged(); }));
-    connect(From, &QDateEdit::dateChanged, this, run([this] { periodChanged(); }));
-    connect(To, &QDateEdit::dateChanged, this, run([this] { periodChanged(); }));
-    connect(ExportCsv, &QPushButton::clicked, this, run([this] { ExportClick(); }));
-    connect(VehicleTable, &QAbstractItemView::doubleClicked, this, [this, ports](const QModelIndex& index) {
+    connect(ui.Year, &QSpinBox::valueChanged, this, run([this] { periodChanged(); }));
+    connect(ui.From, &QDateEdit::dateChanged, this, run([this] { periodChanged(); }));
+    connect(ui.To, &QDateEdit::dateChanged, this, run([this] { periodChanged(); }));
+    connect(ui.ExportCsv, &QPushButton::clicked, this, run([this] { ExportClick(); }));
+    connect(ui.VehicleTable, &QAbstractItemView::doubleClicked, this, [this, ports](const QModelIndex& index) {
         CostsWindowParts::guarded(ports, [this, index] { VehicleTableDblClick(index); });
     });
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui.CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     // Fits a 1024x768 desktop with its frame and the taskbar.
     resize(980, 680);
 }
 
 CostPeriod FleetCostsWindow::period() const
 {
-    if (OneYear->isChecked())
-        return CostPeriod::year(Year->value());
-    if (FromTo->isChecked())
-        return CostPeriod{From->date(), To->date()};
+    if (ui.OneYear->isChecked())
+        return CostPeriod::year(ui.Year->value());
+    if (ui.FromTo->isChecked())
+        return CostPeriod{ui.From->date(), ui.To->date()};
     return CostPeriod{};
 }
 
 void FleetCostsWindow::periodChanged()
 {
-    Year->setEnabled(OneYear->isChecked());
-    From->setEnabled(FromTo->isChecked());
-    To->setEnabled(FromTo->isChecked());
+    ui.Year->setEnabled(ui.OneYear->isChecked());
+    ui.From->setEnabled(ui.FromTo->isChecked());
+    ui.To->setEnabled(ui.FromTo->isChecked());
     refresh();
 }
 
@@ -175,25 +175,25 @@ void FleetCostsWindow::clear()
     m_sectors.clear();
     replaceSource(m_vehicleSort, new QStandardItemModel);
     replaceSource(m_sectorSort, new QStandardItemModel);
-    CostsWindowParts::replaceChart(TopChart, new QChart);
-    CostsWindowParts::replaceChart(SectorChart, new QChart);
+    CostsWindowParts::replaceChart(ui.TopChart, new QChart);
+    CostsWindowParts::replaceChart(ui.SectorChart, new QChart);
 }
 
 void FleetCostsWindow::refresh()
 {
-    Year->setEnabled(OneYear->isChecked());
-    From->setEnabled(FromTo->isChecked());
-    To->setEnabled(FromTo->isChecked());
+    ui.Year->setEnabled(ui.OneYear->isChecked());
+    ui.From->setEnabled(ui.FromTo->isChecked());
+    ui.To->setEnabled(ui.FromTo->isChecked());
     clear();
     m_rows = FleetCosts::compute(m_dm, period());
     m_sectors = FleetCosts::bySector(m_rows);
     replaceSource(m_vehicleSort, CostTables::fleet(m_rows, nullptr));
     replaceSource(m_sectorSort, CostTables::sectors(m_sectors, nullptr));
-    VehicleTable->hideColumn(0); // the key is for the export, not for reading
-    VehicleTable->resizeColumnsToContents();
-    SectorTable->resizeColumnsToContents();
-    CostsWindowParts::replaceChart(TopChart, CostCharts::topVehicles(m_rows));
-    CostsWindowParts::replaceChart(SectorChart, CostCharts::sectors(m_sectors));
+    ui.VehicleTable->hideColumn(0); // the key is for the export, not for reading
+    ui.VehicleTable->resizeColumnsToContents();
+    ui.SectorTable->resizeColumnsToContents();
+    CostsWindowParts::replaceChart(ui.TopChart, CostCharts::topVehicles(m_rows));
+    CostsWindowParts::replaceChart(ui.SectorChart, CostCharts::sectors(m_sectors));
 }
 
 void FleetCostsWindow::ExportClick()

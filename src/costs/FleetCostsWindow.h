@@ -44,19 +44,24 @@ public:
     // Opens the vehicle costs of the fleet list's current vehicle; set by the commands.
     std::function<void()> openVehicleCosts;
 
-    QRadioButton* AllDates;
-    QRadioButton* OneYear;
-    QSpinBox* Year;
-    QRadioButton* FromTo;
-    QDateEdit* From;
-    QDateEdit* To;
-    QTabWidget* Pages;          // "Vehicles", "By sector"
-    QTableView* VehicleTable;   // sortable, through a proxy
-    QChartView* TopChart;       // the most expensive vehicles
-    QTableView* SectorTable;
-    QChartView* SectorChart;
-    QPushButton* ExportCsv;
-    QPushButton* CloseButton;
+    // The window's controls, each named like its object name.
+    struct Ui {
+        // The period: all dates, one year (the default) or from one day to another.
+        QRadioButton* AllDates = nullptr;
+        QRadioButton* OneYear = nullptr;
+        QSpinBox* Year = nullptr;
+        QRadioButton* FromTo = nullptr;
+        QDateEdit* From = nullptr;
+        QDateEdit* To = nullptr;
+        QTabWidget* Pages = nullptr;         // "Vehicles", "By sector"
+        QTableView* VehicleTable = nullptr;  // sortable, through a proxy
+        QChartView* TopChart = nullptr;      // the most expensive vehicles
+        QTableView* SectorTable = nullptr;
+        QChartView* SectorChart = nullptr;
+        QPushButton* ExportCsv = nullptr;    // "Export CSV..."
+        QPushButton* CloseButton = nullptr;
+    };
+    Ui ui;
 
 private:
     void periodChanged();

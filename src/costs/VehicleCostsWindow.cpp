@@ -39,53 +39,53 @@ VehicleCostsWindow::VehicleCostsWindow(TDM1& dm, QWidget* parent)
     setModal(true);
     auto* column = new QVBoxLayout(this);
 
-    Vehicle = new QLabel(this);
-    Vehicle->setObjectName(QStringLiteral("Vehicle"));
-    Vehicle->setTextFormat(Qt::PlainText);
-    QFont bold = Vehicle->font();
+    ui.Vehicle = new QLabel(this);
+    ui.Vehicle->setObjectName(QStringLiteral("Vehicle"));
+    ui.Vehicle->setTextFormat(Qt::PlainText);
+    QFont bold = ui.Vehicle->font();
     bold.setBold(true);
-    Vehicle->setFont(bold);
-    column->addWidget(Vehicle);
+    ui.Vehicle->setFont(bold);
+    column->addWidget(ui.Vehicle);
 
-    Pages = new QTabWidget(this);
-    Pages->setObjectName(QStringLiteral("Pages"));
-    auto* years = new QSplitter(Qt::Vertical, Pages);
-    YearChart = chartView(years);
-    YearChart->setObjectName(QStringLiteral("YearChart"));
-    YearTable = new QTableView(years);
-    YearTable->setObjectName(QStringLiteral("YearTable"));
-    YearTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    YearTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    YearTable->verticalHeader()->hide();
-    YearTable->verticalHeader()->setDefaultSectionSize(YearTable->fontMetrics().height() + 6);
-    YearTable->horizontalHeader()->setStretchLastSection(true);
-    YearTable->setModel(new QStandardItemModel(YearTable));
-    years->addWidget(YearChart);
-    years->addWidget(YearTable);
+    ui.Pages = new QTabWidget(this);
+    ui.Pages->setObjectName(QStringLiteral("Pages"));
+    auto* years = new QSplitter(Qt::Vertical, ui.Pages);
+    ui.YearChart = chartView(years);
+    ui.YearChart->setObjectName(QStringLiteral("YearChart"));
+    ui.YearTable = new QTableView(years);
+    ui.YearTable->setObjectName(QStringLiteral("YearTable"));
+    ui.YearTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui.YearTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui.YearTable->verticalHeader()->hide();
+    ui.YearTable->verticalHeader()->setDefaultSectionSize(ui.YearTable->fontMetrics().height() + 6);
+    ui.YearTable->horizontalHeader()->setStretchLastSection(true);
+    ui.YearTable->setModel(new QStandardItemModel(ui.YearTable));
+    years->addWidget(ui.YearChart);
+    years->addWidget(ui.YearTable);
     years->setSizes({370, 210});
-    Pages->addTab(years, QStringLiteral("By &year"));
-    MonthChart = chartView(Pages);
-    MonthChart->setObjectName(QStringLiteral("MonthChart"));
-    Pages->addTab(MonthChart, QStringLiteral("By &month"));
-    column->addWidget(Pages, 1);
+    ui.Pages->addTab(years, QStringLiteral("By &year"));
+    ui.MonthChart = chartView(ui.Pages);
+    ui.MonthChart->setObjectName(QStringLiteral("MonthChart"));
+    ui.Pages->addTab(ui.MonthChart, QStringLiteral("By &month"));
+    column->addWidget(ui.Pages, 1);
 
     auto* buttons = new QHBoxLayout;
-    ExportCsv = new QPushButton(QStringLiteral("&Export CSV..."), this);
-    ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
-    ExportCsv->setAutoDefault(false);
-    CloseButton = new QPushButton(QStringLiteral("&Close"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    buttons->addWidget(ExportCsv);
+    ui.ExportCsv = new QPushButton(QStringLiteral("&Export CSV..."), this);
+    ui.ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
+    ui.ExportCsv->setAutoDefault(false);
+    ui.CloseButton = new QPushButton(QStringLiteral("&Close"), this);
+    ui.CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    buttons->addWidget(ui.ExportCsv);
     buttons->addStretch(1);
-    buttons->addWidget(CloseButton);
+    buttons->addWidget(ui.CloseButton);
     column->addLayout(buttons);
 
-    connect(ExportCsv, &QPushButton::clicked, this, [this] {
+    connect(ui.ExportCsv, &QPushButton::clicked, this, [this] {
         CostsWindowParts::guarded(m_dm.ports(), [this] { ExportClick(); });
     });
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
-    YearChart->setChart(new QChart);
-    MonthChart->setChart(new QChart);
+    connect(ui.CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    ui.YearChart->setChart(new QChart);
+    ui.MonthChart->setChart(new QChart);
     // Fits a 1024x768 desktop with its frame and the taskbar.
     resize(960, 660);
 }
@@ -94,11 +94,11 @@ void VehicleCostsWindow::clear()
 {
     m_costs = VehicleCosts();
     m_plates.clear();
-    Vehicle->clear();
-    CostsWindowParts::replaceChart(YearChart, new QChart);
-    CostsWindowParts::replaceChart(MonthChart, new QChart);
-    QAbstractItemModel* old = YearTable->model();
-    YearTable->setModel(new QStandardItemModel(YearTable));
+    ui.Vehicle->clear();
+    CostsWindowParts::replaceChart(ui.YearChart, new QChart);
+    CostsWindowParts::replaceChart(ui.MonthChart, new QChart);
+    QAbstractItemModel* old = ui.YearTable->model();
+    ui.YearTable->setModel(new QStandardItemModel(ui.YearTable));
     delete old;
 }
 
@@ -109,16 +109,16 @@ void VehicleCostsWindow::showCurrentVehicle()
     m_costs = VehicleCosts::ofCurrentVehicle(m_dm);
     if (!vehicles.isEmpty()) {
         m_plates = vehicles.text(QStringLiteral("Registracija"));
-        Vehicle->setText(QStringLiteral("%1 %2, %3 (%4)")
+        ui.Vehicle->setText(QStringLiteral("%1 %2, %3 (%4)")
                              .arg(vehicles.text(QStringLiteral("Marka_Vozila")), vehicles.text(QStringLiteral("Tip_Vozila")),
                                   vehicles.text(QStringLiteral("Model_Vozila")), m_plates));
     }
-    CostsWindowParts::replaceChart(YearChart, CostCharts::yearly(m_costs));
-    CostsWindowParts::replaceChart(MonthChart, CostCharts::monthly(m_costs));
-    QAbstractItemModel* old = YearTable->model();
-    YearTable->setModel(CostTables::yearly(m_costs, YearTable));
+    CostsWindowParts::replaceChart(ui.YearChart, CostCharts::yearly(m_costs));
+    CostsWindowParts::replaceChart(ui.MonthChart, CostCharts::monthly(m_costs));
+    QAbstractItemModel* old = ui.YearTable->model();
+    ui.YearTable->setModel(CostTables::yearly(m_costs, ui.YearTable));
     delete old;
-    YearTable->resizeColumnsToContents();
+    ui.YearTable->resizeColumnsToContents();
 }
 
 void VehicleCostsWindow::ExportClick()

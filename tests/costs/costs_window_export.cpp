@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     dm.Konekcija.setFileName(QDir::current().absoluteFilePath(args.at(1)));
     dm.openAllTables();
     FleetCostsWindow window(dm);
-    window.AllDates->setChecked(true);
+    window.ui.AllDates->setChecked(true);
     window.refresh();
     const QString output = QDir::current().absoluteFilePath(args.at(2));
     window.chooseFile = [&](QWidget*, const QString&) { return output; };

@@ -84,8 +84,8 @@ private slots:
         QVERIFY(m_dm->TVozilo_Osnovno.locate(QStringLiteral("ID"), 1));
         VehicleCostsWindow window(*m_dm);
         window.showCurrentVehicle();
-        QCOMPARE(window.Vehicle->text(), QStringLiteral("Audi A4, Avant (ZG-100-A)"));
-        QCOMPARE(barsOf(window.YearChart->chart()),
+        QCOMPARE(window.ui.Vehicle->text(), QStringLiteral("Audi A4, Avant (ZG-100-A)"));
+        QCOMPARE(barsOf(window.ui.YearChart->chart()),
                  (QStringList{QStringLiteral("Maintenance|Repairs|MOT test and insurance|Other expenses|Fuel|Leasing"),
                               QStringLiteral("2023: 100.0000|0.0000|0.0000|0.0000|0.0000|0.0000"),
                               QStringLiteral("2024: 200.5001|249.7500|450.0000|12.3456|135.2485|0.0000"),
@@ -93,7 +93,7 @@ private slots:
                               QStringLiteral("Undated: 0.0000|0.0000|0.0000|0.0000|15.5000|3000.0000")}));
 
         // The table below holds the same figures with their totals, as the locale writes amounts.
-        const QAbstractItemModel* table = window.YearTable->model();
+        const QAbstractItemModel* table = window.ui.YearTable->model();
         QCOMPARE(column(table, 0), (QStringList{QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2025"),
                                                 QStringLiteral("Undated"), QStringLiteral("Total")}));
         QCOMPARE(column(table, columnNamed(table, QStringLiteral("Total"))),
@@ -104,7 +104,7 @@ private slots:
                               QStringLiteral("287.96")}));
 
         // Months with a distance give a point on each line: 01/24, 12/24, 01/25.
-        const QList<QAbstractSeries*> lines = window.MonthChart->chart()->series();
+        const QList<QAbstractSeries*> lines = window.ui.MonthChart->chart()->series();
         QCOMPARE(lines.size(), 2);
         QStringList points;
         for (QAbstractSeries* s : lines) {
@@ -119,7 +119,7 @@ private slots:
         // In another locale the same figures are written its way.
         QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia));
         window.showCurrentVehicle();
-        QCOMPARE(column(window.YearTable->model(), 7).last(), QStringLiteral("5.183,34"));
+        QCOMPARE(column(window.ui.YearTable->model(), 7).last(), QStringLiteral("5.183,34"));
     }
 
     void vehicleWithoutRows()
@@ -127,16 +127,16 @@ private slots:
         QVERIFY(m_dm->TVozilo_Osnovno.locate(QStringLiteral("ID"), 3));
         VehicleCostsWindow window(*m_dm);
         window.showCurrentVehicle();
-        QCOMPARE(barsOf(window.YearChart->chart()).size(), 1); // the legend of kinds, no category
-        QCOMPARE(column(window.YearTable->model(), 0), QStringList{QStringLiteral("Total")});
-        QCOMPARE(column(window.YearTable->model(), 7), QStringList{QStringLiteral("0.00")});
+        QCOMPARE(barsOf(window.ui.YearChart->chart()).size(), 1); // the legend of kinds, no category
+        QCOMPARE(column(window.ui.YearTable->model(), 0), QStringList{QStringLiteral("Total")});
+        QCOMPARE(column(window.ui.YearTable->model(), 7), QStringList{QStringLiteral("0.00")});
     }
 
     void fleetWindowSortsChartsAndGroups()
     {
         FleetCostsWindow window(*m_dm);
-        window.AllDates->click();
-        QTableView* table = window.VehicleTable;
+        window.ui.AllDates->click();
+        QTableView* table = window.ui.VehicleTable;
         const QAbstractItemModel* model = table->model();
         const int plates = columnNamed(model, QStringLiteral("License plates"));
         const int total = columnNamed(model, QStringLiteral("Total"));
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(column(model, plates).first(), QStringLiteral("ZG-100-A"));
 
         // The most expensive at the top of the bars (categories run from the bottom up).
-        const QStringList bars = barsOf(window.TopChart->chart());
+        const QStringList bars = barsOf(window.ui.TopChart->chart());
         QCOMPARE(bars.first(), QStringLiteral("Maintenance|Repairs|MOT test and insurance|Other expenses|Fuel"));
         QCOMPARE(bars.mid(1), (QStringList{QStringLiteral("ZG-300-C: 0.0000|0.0000|0.0000|0.0000|0.0000"),
                                            QStringLiteral("ZG-400-D: 70.0000|0.0000|0.0000|0.0000|0.0000"),
@@ -158,15 +158,15 @@ private slots:
                                            QStringLiteral("ZG-100-A: 1300.5001|249.7500|450.0000|12.3456|155.2485")}));
 
         // A year: the rows and the sectors follow the period.
-        window.Year->setValue(2024);
-        window.OneYear->click();
+        window.ui.Year->setValue(2024);
+        window.ui.OneYear->click();
         QCOMPARE(window.period().from, QDate(2024, 1, 1));
-        QCOMPARE(column(window.SectorTable->model(), 0),
+        QCOMPARE(column(window.ui.SectorTable->model(), 0),
                  (QStringList{QStringLiteral("(no sector)"), QStringLiteral("Sales"), QStringLiteral("Service \"East\"; yard")}));
-        QCOMPARE(column(window.SectorTable->model(), columnNamed(window.SectorTable->model(), QStringLiteral("Total"))),
+        QCOMPARE(column(window.ui.SectorTable->model(), columnNamed(window.ui.SectorTable->model(), QStringLiteral("Total"))),
                  (QStringList{QStringLiteral("0.00"), QStringLiteral("1,047.84"), QStringLiteral("1,009.99")}));
         // Drawn from the bottom up, so that they read from the top in the table's order.
-        QCOMPARE(barsOf(window.SectorChart->chart()).mid(1),
+        QCOMPARE(barsOf(window.ui.SectorChart->chart()).mid(1),
                  (QStringList{QStringLiteral("Service \"East\"; yard: 999.9900|0.0000|0.0000|0.0000|10.0000"),
                               QStringLiteral("Sales: 200.5001|249.7500|450.0000|12.3456|135.2485"),
                               QStringLiteral("(no sector): 0.0000|0.0000|0.0000|0.0000|0.0000")}));
@@ -175,14 +175,14 @@ private slots:
     void doubleClickOpensTheVehicle()
     {
         CostsCommands commands(*m_dm, nullptr);
-        commands.fleetWindow().AllDates->setChecked(true);
+        commands.fleetWindow().ui.AllDates->setChecked(true);
         QStringList opened;
         commands.showModal = [&](QDialog& dialog) {
             opened << dialog.windowTitle();
             if (auto* vehicle = qobject_cast<VehicleCostsWindow*>(&dialog))
-                opened << vehicle->Vehicle->text();
+                opened << vehicle->ui.Vehicle->text();
             if (&dialog == &commands.fleetWindow()) {
-                QTableView* table = commands.fleetWindow().VehicleTable;
+                QTableView* table = commands.fleetWindow().ui.VehicleTable;
                 table->sortByColumn(columnNamed(table->model(), QStringLiteral("Total")), Qt::DescendingOrder);
                 commands.fleetWindow().VehicleTableDblClick(table->model()->index(1, 2));
             }
@@ -210,7 +210,7 @@ private slots:
         CostsCommands commands(*m_dm, nullptr);
         int shown = 0;
         commands.showModal = [&](QDialog&) { ++shown; };
-        commands.fleetWindow().AllDates->setChecked(true);
+        commands.fleetWindow().ui.AllDates->setChecked(true);
         commands.MFleetCostsClick();
         QCOMPARE(shown, 0);
         QCOMPARE(m_ports->messages.texts(),
@@ -221,7 +221,7 @@ private slots:
     void exportWritesTheTableAndNeverThroughALink()
     {
         FleetCostsWindow fleet(*m_dm);
-        fleet.AllDates->click();
+        fleet.ui.AllDates->click();
         QString suggested;
         QString chosen = QDir(m_db->dir()).filePath(QStringLiteral("fleet.csv"));
         fleet.chooseFile = [&](QWidget*, const QString& name) {

@@ -172,14 +172,14 @@ int main(int argc, char** argv)
 
         // The costs of the last twelve months: the demo fleet's records end today.
         CostsCommands& costs = windows.costsCommands();
-        costs.fleetWindow().From->setDate(QDate::currentDate().addYears(-1).addDays(1));
-        costs.fleetWindow().To->setDate(QDate::currentDate());
-        costs.fleetWindow().FromTo->setChecked(true);
+        costs.fleetWindow().ui.From->setDate(QDate::currentDate().addYears(-1).addDays(1));
+        costs.fleetWindow().ui.To->setDate(QDate::currentDate());
+        costs.fleetWindow().ui.FromTo->setChecked(true);
         shootModal(QStringLiteral("fleet-costs"), [&] { costs.MFleetCostsClick(); });
-        costs.fleetWindow().Pages->setCurrentIndex(1);
+        costs.fleetWindow().ui.Pages->setCurrentIndex(1);
         shootModal(QStringLiteral("fleet-costs-sectors"), [&] { costs.MFleetCostsClick(); });
         shootModal(QStringLiteral("vehicle-costs"), [&] { costs.MVehicleCostsClick(); });
-        costs.vehicleWindow().Pages->setCurrentIndex(1);
+        costs.vehicleWindow().ui.Pages->setCurrentIndex(1);
         shootModal(QStringLiteral("vehicle-costs-months"), [&] { costs.MVehicleCostsClick(); });
 
         UserCommands& users = windows.userCommands();
