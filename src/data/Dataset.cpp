@@ -116,6 +116,16 @@ Dataset::Dataset(const TableDef& table, QObject* parent)
     }
     for (const QString& f : m_table.sortOrder)
         m_sortFields.append(fieldIndex(f));
+    const QList<TableDef>& schema = Schema::tables();
+    for (int t = 0; t < schema.size(); ++t) {
+        if (schema[t].name != m_table.name || schema[t].fields.size() != m_table.fields.size())
+            continue;
+        bool same = true;
+        for (int i = 0; same && i < m_table.fields.size(); ++i)
+            same = schema[t].fields[i].name == m_table.fields[i].name;
+        if (same)
+            m_schemaTable = t;
+    }
 }
 
 Dataset::~Dataset()
@@ -476,10 +486,11 @@ void Dataset::moveTo(int visibleRow)
     announceMove();
 }
 
-bool Dataset::locate(const QString& field, const QVariant& value)
+bool Dataset::locate(const QString& field, const QVariant& value) { return locateAt(fieldIndex(field), value); }
+
+bool Dataset::locateAt(int f, const QVariant& value)
 {
     prepareMove();
-    const int f = fieldIndex(field);
     const bool isText = m_table.fields.at(f).type == FieldType::Text;
     const QString wanted = isText ? upper(value.toString()) : QString();
     QVariant typed;
@@ -532,6 +543,9 @@ DateTime Dataset::dateTime(const QString& field) const { return current().dateTi
 bool Dataset::boolean(const QString& field) const { return value(field).toBool(); }
 QByteArray Dataset::bytes(const QString& field) const { return value(field).toByteArray(); }
 bool Dataset::isNull(const QString& field) const { return value(field).isNull(); }
+QString Dataset::text(const FieldKey& field) const { return current().text(field); }
+qint32 Dataset::integer(const FieldKey& field) const { return current().integer(field); }
+DateTime Dataset::dateTime(const FieldKey& field) const { return current().dateTime(field); }
 
 void Dataset::setValue(int field, const QVariant& value)
 {

@@ -3,6 +3,7 @@
 #include "ports/AbortAction.h"
 #include "data/DatasetRow.h"
 #include "data/DateTime.h"
+#include "data/FieldKey.h"
 #include "data/Money.h"
 #include "data/Record.h"
 #include "data/Schema.h"
@@ -39,6 +40,13 @@ public:
     const TableDef& table() const { return m_table; }
     QString name() const { return m_table.objectName; }
     int fieldIndex(const QString& field) const; // throws std::invalid_argument for an unknown name
+    // The column a key names: read from the key on a table of the schema, found by
+    // name on a table laid out otherwise; throws like the above when there is none.
+    int fieldIndex(const FieldKey& field) const
+    {
+        const int column = m_schemaTable >= 0 ? field.columns[size_t(m_schemaTable)] : -1;
+        return column >= 0 ? column : fieldIndex(QString(field));
+    }
 
     // --- open, close ------------------------------------------------------
     bool isActive() const { return m_state != State::Inactive; }
@@ -65,6 +73,7 @@ public:
     void moveTo(int visibleRow);
     // Moves to the first visible row whose field equals the value, ignoring case. False when none.
     bool locate(const QString& field, const QVariant& value);
+    bool locate(const FieldKey& field, const QVariant& value) { return locateAt(fieldIndex(field), value); }
 
     // --- fields of the current row ----------------------------------------
     QVariant value(const QString& field) const;
@@ -77,6 +86,16 @@ public:
     bool boolean(const QString& field) const;
     QByteArray bytes(const QString& field) const;
     bool isNull(const QString& field) const;
+    // The same by key (data/Fields.h), without looking the name up.
+    QVariant value(const FieldKey& field) const { return value(fieldIndex(field)); }
+    QString text(const FieldKey& field) const;
+    qint32 integer(const FieldKey& field) const;
+    double real(const FieldKey& field) const { return value(field).toDouble(); }
+    Money money(const FieldKey& field) const { return Money::fromUnits(value(field).toLongLong()); }
+    DateTime dateTime(const FieldKey& field) const;
+    bool boolean(const FieldKey& field) const { return value(field).toBool(); }
+    QByteArray bytes(const FieldKey& field) const { return value(field).toByteArray(); }
+    bool isNull(const FieldKey& field) const { return value(field).isNull(); }
     Record current() const;
     // Writing needs Edit or Insert state (std::logic_error otherwise).
     void setValue(const QString& field, const QVariant& value);
@@ -89,6 +108,15 @@ public:
     void setBoolean(const QString& field, bool value);
     void setBytes(const QString& field, const QByteArray& value);
     void clearField(const QString& field);
+    void setValue(const FieldKey& field, const QVariant& value) { setValue(fieldIndex(field), value); }
+    void setText(const FieldKey& field, const QString& value) { setValue(field, value); }
+    void setInteger(const FieldKey& field, qint32 value) { setValue(field, value); }
+    void setReal(const FieldKey& field, double value) { setValue(field, value); }
+    void setMoney(const FieldKey& field, Money value) { setValue(field, qlonglong(value.units())); }
+    void setDateTime(const FieldKey& field, const DateTime& value) { setValue(field, value.toVariant()); }
+    void setBoolean(const FieldKey& field, bool value) { setValue(field, value); }
+    void setBytes(const FieldKey& field, const QByteArray& value) { setValue(field, value); }
+    void clearField(const FieldKey& field) { setValue(field, QVariant()); }
     bool isModified() const { return m_bufferModified; }
 
     // --- visible rows, for grids ------------------------------------------
@@ -166,6 +194,7 @@ signals:
     void dataChanged();
 
 private:
+    bool locateAt(int field, const QVariant& value);
     void startNew(bool atEnd);
     void rebuildVisible(const DatasetRow* keepCurrent);
     bool lessThan(const DatasetRow* a, const DatasetRow* b) const;
@@ -192,6 +221,8 @@ private:
 
     TableDef m_table;
     QHash<QString, int> m_fieldIndex;
+    // This table's position in Schema::tables() when it is laid out as there, else -1.
+    int m_schemaTable = -1;
     QVector<int> m_sortFields;
     int m_autoIncField = -1; // the key the database assigns, if the table has one
     const RowLayout& m_layout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DateTime.h"
+#include "data/FieldKey.h"
 #include "data/Money.h"
 
 #include <QByteArray>
@@ -26,9 +27,22 @@ public:
     bool boolean(const QString& field) const;
     QByteArray bytes(const QString& field) const;
     bool isNull(const QString& field) const;
+    // The same by key (data/Fields.h), without looking the name up.
+    QVariant value(const FieldKey& field) const;
+    QString text(const FieldKey& field) const;
+    qint32 integer(const FieldKey& field) const;
+    double real(const FieldKey& field) const { return value(field).toDouble(); }
+    Money money(const FieldKey& field) const { return Money::fromUnits(value(field).toLongLong()); }
+    DateTime dateTime(const FieldKey& field) const;
+    bool boolean(const FieldKey& field) const { return value(field).toBool(); }
+    QByteArray bytes(const FieldKey& field) const { return value(field).toByteArray(); }
+    bool isNull(const FieldKey& field) const { return value(field).isNull(); }
 
 private:
     QVariant valueAt(int index) const;
+    QString textAt(int index) const;
+    qint32 integerAt(int index) const;
+    DateTime dateTimeAt(int index) const;
 
     const Dataset& m_dataset;
     const QVector<QVariant>* m_values = nullptr;
