@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseFile.h"
 #include "data/DateTime.h"
+#include "data/Fields.h"
 #include "users/PasswordDigest.h"
 #include "data/Schema.h"
 
@@ -57,9 +58,9 @@ const T& pick(QRandomGenerator& rng, const T (&items)[N])
 
 QVector<QVariant> emptyRow(const TableDef& table) { return QVector<QVariant>(table.fields.size()); }
 
-void set(QVector<QVariant>& row, const TableDef& table, const char* field, const QVariant& value)
+void set(QVector<QVariant>& row, const TableDef& table, const FieldKey& field, const QVariant& value)
 {
-    row[table.fieldIndex(QString::fromLatin1(field))] = value;
+    row[table.fieldIndex(field)] = value;
 }
 
 QVariant at(const QDate& day, int hour = 0, int minute = 0) { return DateTime::fromDate(day, QTime(hour, minute)).toVariant(); }
@@ -98,10 +99,11 @@ void DemoFleet::addAccounts(DatabaseSession& session, bool withDemoUsers)
 {
     const TableDef& admin = Schema::table(QStringLiteral("Administracija"));
     std::vector<QVector<QVariant>> rows;
+    namespace A = Fields::Administracija;
     auto account = [&admin](const QString& name, const QString& password, const QStringList& rights) {
         QVector<QVariant> row = emptyRow(admin);
-        row[admin.fieldIndex(QStringLiteral("KorisnikX"))] = name;
-        row[admin.fieldIndex(QStringLiteral("Lozinka"))] = Sha256Hex(password);
+        row[admin.fieldIndex(A::KorisnikX)] = name;
+        row[admin.fieldIndex(A::Lozinka)] = Sha256Hex(password);
         for (const FieldDef& f : admin.fields)
             if (f.type == FieldType::Boolean)
                 row[admin.fieldIndex(f.name)] = rights.contains(f.name) || rights.contains(QStringLiteral("*"));
@@ -110,13 +112,13 @@ void DemoFleet::addAccounts(DatabaseSession& session, bool withDemoUsers)
     rows.push_back(account(QStringLiteral("Administrator"), QString(), {QStringLiteral("*")}));
     if (withDemoUsers) {
         rows.push_back(account(QStringLiteral("Ana"), QStringLiteral("ana2026"),
-                               {QStringLiteral("VoziloNovo"), QStringLiteral("VoziloOsnovno"), QStringLiteral("VoziloDetaljno"),
-                                QStringLiteral("VoziloPrint"), QStringLiteral("PretKorisnik"), QStringLiteral("PretRegistracija"),
-                                QStringLiteral("PretSasija"), QStringLiteral("UpozOsiguranje"), QStringLiteral("UpozAparat"),
-                                QStringLiteral("UpozRegistracija"), QStringLiteral("UpozServis")}));
+                               {A::VoziloNovo, A::VoziloOsnovno, A::VoziloDetaljno,
+                                A::VoziloPrint, A::PretKorisnik, A::PretRegistracija,
+                                A::PretSasija, A::UpozOsiguranje, A::UpozAparat,
+                                A::UpozRegistracija, A::UpozServis}));
         rows.push_back(account(QStringLiteral("Marko"), QStringLiteral("marko2026"),
-                               {QStringLiteral("PretKorisnik"), QStringLiteral("PretRegistracija"), QStringLiteral("UpozOsiguranje"),
-                                QStringLiteral("UpozServis")}));
+                               {A::PretKorisnik, A::PretRegistracija, A::UpozOsiguranje,
+                                A::UpozServis}));
     }
     session.insertRows(admin, rows);
 }
@@ -129,6 +131,7 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
 
     const TableDef& vozilo = Schema::table(QStringLiteral("Vozilo_Osnovno"));
     std::vector<QVector<QVariant>> vehicles;
+    namespace V = Fields::Vozilo_Osnovno;
     vehicles.reserve(size_t(options.vehicles));
     const QColor colours[] = {QColor(190, 30, 40), QColor(30, 70, 160), QColor(240, 240, 240), QColor(40, 40, 40), QColor(110, 130, 90)};
     const char* colourNames[] = {"Red", "Blue", "White", "Black", "Olive green"};
@@ -138,58 +141,63 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         QVector<QVariant> row = emptyRow(vozilo);
         const int colour = rng.bounded(5);
         const int year = 2012 + rng.bounded(14);
-        set(row, vozilo, "Vrsta_Vozila", m.engine == QLatin1String("Diesel") && QString::fromUtf8(m.series) == QLatin1String("Transit") ? "Van" : "Passenger car");
-        set(row, vozilo, "Marka_Vozila", QString::fromUtf8(m.brand));
-        set(row, vozilo, "Tip_Vozila", QString::fromUtf8(m.series));
-        set(row, vozilo, "Registracija",
+        set(row, vozilo, V::Vrsta_Vozila, m.engine == QLatin1String("Diesel") && QString::fromUtf8(m.series) == QLatin1String("Transit") ? "Van" : "Passenger car");
+        set(row, vozilo, V::Marka_Vozila, QString::fromUtf8(m.brand));
+        set(row, vozilo, V::Tip_Vozila, QString::fromUtf8(m.series));
+        set(row, vozilo, V::Registracija,
             QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(pick(rng, Plates))).arg(1000 + v * 37 % 8999).arg(QChar(u'A' + v % 26)) + QChar(u'A' + (v / 26) % 26));
-        set(row, vozilo, "Model_Vozila", QString::fromUtf8(m.models[v / int(std::size(Models)) % 3]));
-        set(row, vozilo, "Boja_Vozila", QString::fromLatin1(colourNames[colour]));
-        set(row, vozilo, "Broj_Sasije", QStringLiteral("TMB%1%2").arg(year).arg(100000000 + v * 7919, 10, 10, QChar(u'0')));
-        set(row, vozilo, "Proizvodac", QString::fromUtf8(m.brand) + QStringLiteral(" Group"));
-        set(row, vozilo, "Godina_Proizvodnje", year);
-        set(row, vozilo, "Vrsta_Motora", QString::fromLatin1(m.engine));
-        set(row, vozilo, "Snaga", 55 + rng.bounded(100));
-        set(row, vozilo, "Radni_Obujam", 999 + rng.bounded(1200));
-        set(row, vozilo, "Velicina_Guma", QString::fromLatin1(m.tyres));
-        set(row, vozilo, "Broj_Prometne_Dozvole", QStringLiteral("PD-%1").arg(400000 + v * 13));
-        set(row, vozilo, "Broj_Knjizice_vozila", QStringLiteral("KV-%1").arg(700000 + v * 17));
-        set(row, vozilo, "Broj_INA_Kartice", QStringLiteral("7080 %1 %2").arg(1000 + v).arg(5000 + v * 3));
-        set(row, vozilo, "Korisnik_Vozila", QString::fromUtf8(pick(rng, FirstNames)) + u' ' + QString::fromUtf8(pick(rng, LastNames)));
-        set(row, vozilo, "Mob_Telefon_Korisnika", QStringLiteral("+385 91 %1").arg(2000000 + v * 4241));
-        set(row, vozilo, "Sektor", QString::fromLatin1(Sectors[v % int(std::size(Sectors))]));
-        set(row, vozilo, "Evid_Sifra", QStringLiteral("EV-%1").arg(v + 1, 4, 10, QChar(u'0')));
+        set(row, vozilo, V::Model_Vozila, QString::fromUtf8(m.models[v / int(std::size(Models)) % 3]));
+        set(row, vozilo, V::Boja_Vozila, QString::fromLatin1(colourNames[colour]));
+        set(row, vozilo, V::Broj_Sasije, QStringLiteral("TMB%1%2").arg(year).arg(100000000 + v * 7919, 10, 10, QChar(u'0')));
+        set(row, vozilo, V::Proizvodac, QString::fromUtf8(m.brand) + QStringLiteral(" Group"));
+        set(row, vozilo, V::Godina_Proizvodnje, year);
+        set(row, vozilo, V::Vrsta_Motora, QString::fromLatin1(m.engine));
+        set(row, vozilo, V::Snaga, 55 + rng.bounded(100));
+        set(row, vozilo, V::Radni_Obujam, 999 + rng.bounded(1200));
+        set(row, vozilo, V::Velicina_Guma, QString::fromLatin1(m.tyres));
+        set(row, vozilo, V::Broj_Prometne_Dozvole, QStringLiteral("PD-%1").arg(400000 + v * 13));
+        set(row, vozilo, V::Broj_Knjizice_vozila, QStringLiteral("KV-%1").arg(700000 + v * 17));
+        set(row, vozilo, V::Broj_INA_Kartice, QStringLiteral("7080 %1 %2").arg(1000 + v).arg(5000 + v * 3));
+        set(row, vozilo, V::Korisnik_Vozila, QString::fromUtf8(pick(rng, FirstNames)) + u' ' + QString::fromUtf8(pick(rng, LastNames)));
+        set(row, vozilo, V::Mob_Telefon_Korisnika, QStringLiteral("+385 91 %1").arg(2000000 + v * 4241));
+        set(row, vozilo, V::Sektor, QString::fromLatin1(Sectors[v % int(std::size(Sectors))]));
+        set(row, vozilo, V::Evid_Sifra, QStringLiteral("EV-%1").arg(v + 1, 4, 10, QChar(u'0')));
         const int service = rng.bounded(int(std::size(Services)));
-        set(row, vozilo, "Naziv_Servisa", QString::fromUtf8(Services[service]));
-        set(row, vozilo, "Adresa", QString::fromUtf8(Streets[service]));
-        set(row, vozilo, "Telefon_Servisa", QStringLiteral("+385 1 %1").arg(3000000 + service * 1111));
-        set(row, vozilo, "Mob_Tel_Servisa", QStringLiteral("+385 98 %1").arg(4000000 + service * 777));
-        set(row, vozilo, "Fax_Servisa", QStringLiteral("+385 1 %1").arg(3000001 + service * 1111));
+        set(row, vozilo, V::Naziv_Servisa, QString::fromUtf8(Services[service]));
+        set(row, vozilo, V::Adresa, QString::fromUtf8(Streets[service]));
+        set(row, vozilo, V::Telefon_Servisa, QStringLiteral("+385 1 %1").arg(3000000 + service * 1111));
+        set(row, vozilo, V::Mob_Tel_Servisa, QStringLiteral("+385 98 %1").arg(4000000 + service * 777));
+        set(row, vozilo, V::Fax_Servisa, QStringLiteral("+385 1 %1").arg(3000001 + service * 1111));
         const int interval = (v % 3 == 0) ? 15000 : (v % 3 == 1 ? 20000 : 30000);
-        set(row, vozilo, "Servisni_Interval", interval);
-        set(row, vozilo, "Osiguranje_Tko", QString::fromUtf8(pick(rng, Insurers)));
+        set(row, vozilo, V::Servisni_Interval, interval);
+        set(row, vozilo, V::Osiguranje_Tko, QString::fromUtf8(pick(rng, Insurers)));
         // Every fifth policy expires within the coming month, every seventh has already expired.
         const int insuranceOffset = v % 5 == 0 ? 3 + v % 25 : (v % 7 == 0 ? -(5 + v % 20) : 40 + rng.bounded(300));
-        set(row, vozilo, "Osiguranje_Datum", at(today.addDays(insuranceOffset)));
-        set(row, vozilo, "Osiguranje_Polica", QStringLiteral("POL-%1").arg(2026000 + v * 11));
-        const char* items[] = {"Prva_Pomoc", "Trokut", "Rez_Sijalice", "Uze", "Vart_Aparat", "Rotir_Svijetlo", "Naljepnica", "Audio", "Prsluk"};
-        for (const char* item : items) {
-            row[vozilo.fieldIndex(QString::fromLatin1(item) + QStringLiteral("_DANE"))] = v % 11 == 3 && item == items[5] ? QStringLiteral("no") : QStringLiteral("yes");
-            row[vozilo.fieldIndex(QString::fromLatin1(item) + QStringLiteral("_Datum"))] = at(today.addDays(60 + rng.bounded(700)));
+        set(row, vozilo, V::Osiguranje_Datum, at(today.addDays(insuranceOffset)));
+        set(row, vozilo, V::Osiguranje_Polica, QStringLiteral("POL-%1").arg(2026000 + v * 11));
+        const std::pair<const FieldKey&, const FieldKey&> items[] = {
+            {V::Prva_Pomoc_DANE, V::Prva_Pomoc_Datum},         {V::Trokut_DANE, V::Trokut_Datum},
+            {V::Rez_Sijalice_DANE, V::Rez_Sijalice_Datum},     {V::Uze_DANE, V::Uze_Datum},
+            {V::Vart_Aparat_DANE, V::Vart_Aparat_Datum},       {V::Rotir_Svijetlo_DANE, V::Rotir_Svijetlo_Datum},
+            {V::Naljepnica_DANE, V::Naljepnica_Datum},         {V::Audio_DANE, V::Audio_Datum},
+            {V::Prsluk_DANE, V::Prsluk_Datum}};
+        for (const auto& [flag, date] : items) {
+            set(row, vozilo, flag, v % 11 == 3 && &flag == &V::Rotir_Svijetlo_DANE ? QStringLiteral("no") : QStringLiteral("yes"));
+            set(row, vozilo, date, at(today.addDays(60 + rng.bounded(700))));
         }
         const int extinguisherOffset = v % 4 == 1 ? 2 + v % 27 : (v % 9 == 0 ? -(3 + v % 30) : 45 + rng.bounded(500));
-        set(row, vozilo, "Vart_Aparat_Datum", at(today.addDays(extinguisherOffset)));
-        set(row, vozilo, "ETC_TAG", QStringLiteral("ENC-%1").arg(880000 + v));
-        set(row, vozilo, "Ugovor", QStringLiteral("LC-%1/%2").arg(100 + v).arg(year));
-        set(row, vozilo, "Napomena", v % 4 == 0 ? QStringLiteral("Spare key kept at the reception desk.") : QString());
-        set(row, vozilo, "Korisnik", QStringLiteral("Administrator"));
-        set(row, vozilo, "Vrijeme", stampTime);
+        set(row, vozilo, V::Vart_Aparat_Datum, at(today.addDays(extinguisherOffset)));
+        set(row, vozilo, V::ETC_TAG, QStringLiteral("ENC-%1").arg(880000 + v));
+        set(row, vozilo, V::Ugovor, QStringLiteral("LC-%1/%2").arg(100 + v).arg(year));
+        set(row, vozilo, V::Napomena, v % 4 == 0 ? QStringLiteral("Spare key kept at the reception desk.") : QString());
+        set(row, vozilo, V::Korisnik, QStringLiteral("Administrator"));
+        set(row, vozilo, V::Vrijeme, stampTime);
         if (options.pictures && v % 3 == 0) {
-            set(row, vozilo, "Slika1", drawPicture(colours[colour], v));
+            set(row, vozilo, V::Slika1, drawPicture(colours[colour], v));
             if (v % 2 == 0)
-                set(row, vozilo, "Slika2", drawPicture(colours[(colour + 1) % 5], v + 1));
+                set(row, vozilo, V::Slika2, drawPicture(colours[(colour + 1) % 5], v + 1));
         }
-        set(row, vozilo, "ID", v + 1);
+        set(row, vozilo, V::ID, v + 1);
         vehicles.push_back(std::move(row));
     }
     session.insertRows(vozilo, vehicles);
@@ -208,9 +216,9 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
             for (int i = 0; i < count; ++i) {
                 QVector<QVariant> row = emptyRow(table);
                 fill(row, table, v, i, count);
-                set(row, table, "Korisnik", QStringLiteral("Administrator"));
-                set(row, table, "Vrijeme", stampTime);
-                set(row, table, "IDVozilo", v + 1);
+                set(row, table, Fields::Shared::Korisnik, QStringLiteral("Administrator"));
+                set(row, table, Fields::Shared::Vrijeme, stampTime);
+                set(row, table, Fields::Shared::IDVozilo, v + 1);
                 rows.push_back(std::move(row));
             }
         }
@@ -236,72 +244,72 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
     detailRows("Gume", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
         const bool winter = i % 2 == 1;
         const QDate fitted = today.addMonths(-6 * (count - i)).addDays(v % 20);
-        set(row, t, "Proizvodac", QString::fromLatin1(TyreMakers[(v + i) % int(std::size(TyreMakers))]));
-        set(row, t, "Montaza_Datum", at(fitted));
+        set(row, t, Fields::Gume::Proizvodac, QString::fromLatin1(TyreMakers[(v + i) % int(std::size(TyreMakers))]));
+        set(row, t, Fields::Gume::Montaza_Datum, at(fitted));
         const int fittedAgo = 6 * (count - i);
-        set(row, t, "Montaza_KM", odometer(v, fittedAgo));
+        set(row, t, Fields::Gume::Montaza_KM, odometer(v, fittedAgo));
         if (i + 1 < count) {
-            set(row, t, "Demontaza_Datum", at(fitted.addMonths(6)));
-            set(row, t, "Demontaza_KM", odometer(v, fittedAgo - 6));
-            set(row, t, "Ukupno", odometer(v, fittedAgo - 6) - odometer(v, fittedAgo));
+            set(row, t, Fields::Gume::Demontaza_Datum, at(fitted.addMonths(6)));
+            set(row, t, Fields::Gume::Demontaza_KM, odometer(v, fittedAgo - 6));
+            set(row, t, Fields::Gume::Ukupno, odometer(v, fittedAgo - 6) - odometer(v, fittedAgo));
         } else {
-            set(row, t, "Ukupno", -odometer(v, fittedAgo));
+            set(row, t, Fields::Gume::Ukupno, -odometer(v, fittedAgo));
         }
-        set(row, t, "IND_Oznaka", winter ? QStringLiteral("T") : QStringLiteral("H"));
-        set(row, t, "IND_Brzina", winter ? 190 : 210);
-        set(row, t, "Tip_Gume", winter ? QStringLiteral("Winter") : (i % 3 == 2 ? QStringLiteral("S-W") : QStringLiteral("Summer")));
+        set(row, t, Fields::Gume::IND_Oznaka, winter ? QStringLiteral("T") : QStringLiteral("H"));
+        set(row, t, Fields::Gume::IND_Brzina, winter ? 190 : 210);
+        set(row, t, Fields::Gume::Tip_Gume, winter ? QStringLiteral("Winter") : (i % 3 == 2 ? QStringLiteral("S-W") : QStringLiteral("Summer")));
     });
     detailRows("Odrzavanje", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
-        set(row, t, "Servis_Na", odometer(v, 12 * (count - i)));
-        set(row, t, "Datum_Servisa", at(today.addYears(-(count - i)).addDays(v % 30)));
-        set(row, t, "Broj_Narudzbe", QStringLiteral("NAR-%1-%2").arg(v + 1).arg(i + 1));
-        set(row, t, "Broj_Racuna", QStringLiteral("R-%1/%2").arg(1000 + v * 10 + i).arg(today.year() - (count - i)));
-        set(row, t, "Iznos", qlonglong(1500000 + ((v * 131 + i * 977) % 40000) * 100 + (i % 2) * 50));
-        set(row, t, "Likvidacijski", 5000 + v * 10 + i);
+        set(row, t, Fields::Odrzavanje::Servis_Na, odometer(v, 12 * (count - i)));
+        set(row, t, Fields::Odrzavanje::Datum_Servisa, at(today.addYears(-(count - i)).addDays(v % 30)));
+        set(row, t, Fields::Odrzavanje::Broj_Narudzbe, QStringLiteral("NAR-%1-%2").arg(v + 1).arg(i + 1));
+        set(row, t, Fields::Odrzavanje::Broj_Racuna, QStringLiteral("R-%1/%2").arg(1000 + v * 10 + i).arg(today.year() - (count - i)));
+        set(row, t, Fields::Odrzavanje::Iznos, qlonglong(1500000 + ((v * 131 + i * 977) % 40000) * 100 + (i % 2) * 50));
+        set(row, t, Fields::Odrzavanje::Likvidacijski, 5000 + v * 10 + i);
     });
     detailRows("Popravci", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
-        set(row, t, "Opis_Kvara", QString::fromLatin1(Repairs[(v + i) % int(std::size(Repairs))]));
-        set(row, t, "Datum_Servisa", at(today.addMonths(-4 * (count - i)).addDays(v % 25)));
-        set(row, t, "Br_Narudbe", QStringLiteral("POP-%1-%2").arg(v + 1).arg(i + 1));
-        set(row, t, "Br_Racuna", QStringLiteral("RP-%1").arg(20000 + v * 10 + i));
-        set(row, t, "Iznos", qlonglong(250000 + ((v * 53 + i * 311) % 90000) * 100));
-        set(row, t, "Likv_Br", 7000 + v * 10 + i);
+        set(row, t, Fields::Popravci::Opis_Kvara, QString::fromLatin1(Repairs[(v + i) % int(std::size(Repairs))]));
+        set(row, t, Fields::Popravci::Datum_Servisa, at(today.addMonths(-4 * (count - i)).addDays(v % 25)));
+        set(row, t, Fields::Popravci::Br_Narudbe, QStringLiteral("POP-%1-%2").arg(v + 1).arg(i + 1));
+        set(row, t, Fields::Popravci::Br_Racuna, QStringLiteral("RP-%1").arg(20000 + v * 10 + i));
+        set(row, t, Fields::Popravci::Iznos, qlonglong(250000 + ((v * 53 + i * 311) % 90000) * 100));
+        set(row, t, Fields::Popravci::Likv_Br, 7000 + v * 10 + i);
     });
     detailRows("Leasing", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int) {
-        set(row, t, "Br_Rate", i + 1);
-        set(row, t, "Br_Racuna", QStringLiteral("LS-%1-%2").arg(v + 1).arg(i + 1, 2, 10, QChar(u'0')));
-        set(row, t, "Likv_Broj", QStringLiteral("L%1").arg(9000 + v * 10 + i));
-        set(row, t, "Cijena", qlonglong(3200000 + (v % 10) * 150000));
+        set(row, t, Fields::Leasing::Br_Rate, i + 1);
+        set(row, t, Fields::Leasing::Br_Racuna, QStringLiteral("LS-%1-%2").arg(v + 1).arg(i + 1, 2, 10, QChar(u'0')));
+        set(row, t, Fields::Leasing::Likv_Broj, QStringLiteral("L%1").arg(9000 + v * 10 + i));
+        set(row, t, Fields::Leasing::Cijena, qlonglong(3200000 + (v % 10) * 150000));
     });
     detailRows("OsigPreg", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
         // The latest test of some vehicles falls due within the coming month.
         QDate day = today.addYears(-(count - i)).addDays(20 + v % 60);
         if (i == count - 1 && v % 4 == 2)
             day = today.addDays(-365 + 5 + v % 20);
-        set(row, t, "Datum", at(day, 9, 30));
+        set(row, t, Fields::OsigPreg::Datum, at(day, 9, 30));
         const qlonglong fee = 450000 + (v % 4) * 50000;
         const qlonglong insurance = 32000000 + (v % 9) * 1250000;
-        set(row, t, "Teh_preg", fee);
-        set(row, t, "Osiguranje", insurance);
-        set(row, t, "Ukupno", fee + insurance);
+        set(row, t, Fields::OsigPreg::Teh_preg, fee);
+        set(row, t, Fields::OsigPreg::Osiguranje, insurance);
+        set(row, t, Fields::OsigPreg::Ukupno, fee + insurance);
     });
     detailRows("OstaliTroskovi", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
-        set(row, t, "Opis_Troska", QString::fromLatin1(Expenses[(v * 3 + i) % int(std::size(Expenses))]));
-        set(row, t, "Datum", at(today.addMonths(-(count - i) * 2).addDays(v % 28)));
-        set(row, t, "Cijena", qlonglong(100000 + ((v * 17 + i * 29) % 3000) * 100));
+        set(row, t, Fields::OstaliTroskovi::Opis_Troska, QString::fromLatin1(Expenses[(v * 3 + i) % int(std::size(Expenses))]));
+        set(row, t, Fields::OstaliTroskovi::Datum, at(today.addMonths(-(count - i) * 2).addDays(v % 28)));
+        set(row, t, Fields::OstaliTroskovi::Cijena, qlonglong(100000 + ((v * 17 + i * 29) % 3000) * 100));
     });
     detailRows("Kilometri", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
         const QDate month = today.addMonths(-(count - i));
         const int start = odometer(v, count - i);
         const int end = odometer(v, count - i - 1);
         const double litres = double((end - start) * (5 + v % 4)) / 100.0;
-        set(row, t, "MjsGod", month.toString(QStringLiteral("MM/yy")));
-        set(row, t, "Pocetno_Stanje", start);
-        set(row, t, "Zavrsno_Stanje", end);
-        set(row, t, "Ukupno", end - start);
-        set(row, t, "Lit", litres);
-        set(row, t, "Prosjek", end != start ? std::nearbyint(litres / (end - start) * 10000.0) / 100.0 : 0.0);
-        set(row, t, "Trosak", std::nearbyint(litres * 1.52 * 100.0) / 100.0);
+        set(row, t, Fields::Kilometri::MjsGod, month.toString(QStringLiteral("MM/yy")));
+        set(row, t, Fields::Kilometri::Pocetno_Stanje, start);
+        set(row, t, Fields::Kilometri::Zavrsno_Stanje, end);
+        set(row, t, Fields::Kilometri::Ukupno, end - start);
+        set(row, t, Fields::Kilometri::Lit, litres);
+        set(row, t, Fields::Kilometri::Prosjek, end != start ? std::nearbyint(litres / (end - start) * 10000.0) / 100.0 : 0.0);
+        set(row, t, Fields::Kilometri::Trosak, std::nearbyint(litres * 1.52 * 100.0) / 100.0);
     });
 }
 

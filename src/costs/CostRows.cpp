@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/DateTimes.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 
 #include <cmath>
@@ -20,15 +21,14 @@ QDate dayOf(const QVariant& value)
 
 Money amountOf(const QVariant& value) { return Money::fromUnits(value.toLongLong()); }
 
-// The fields of one table that a cost row is read from, found once by name.
+// The fields of one table that a cost row is read from, found once.
 struct DatedTable {
     const Dataset& table;
     CostKind kind;
     int date;
     int amount;
-    DatedTable(const Dataset& t, CostKind k, const char* dateField, const char* amountField)
-        : table(t), kind(k), date(t.fieldIndex(QString::fromLatin1(dateField)))
-        , amount(t.fieldIndex(QString::fromLatin1(amountField)))
+    DatedTable(const Dataset& t, CostKind k, const FieldKey& dateField, const FieldKey& amountField)
+        : table(t), kind(k), date(t.fieldIndex(dateField)), amount(t.fieldIndex(amountField))
     {
     }
     void read(const std::function<void(const CostRow&)>& visit) const
@@ -54,17 +54,17 @@ struct CostRowReader::Fields {
 
 CostRowReader::CostRowReader(TDM1& dm)
     : m_fields(new Fields{
-        {dm.TOdrz, CostKind::Maintenance, "Datum_Servisa", "Iznos"},
-        {dm.TPopravci, CostKind::Repairs, "Datum_Servisa", "Iznos"},
-        {dm.TOsigPreg, CostKind::MotInsurance, "Datum", "Ukupno"},
-        {dm.TOstali, CostKind::Other, "Datum", "Cijena"},
+        {dm.TOdrz, CostKind::Maintenance, ::Fields::Odrzavanje::Datum_Servisa, ::Fields::Odrzavanje::Iznos},
+        {dm.TPopravci, CostKind::Repairs, ::Fields::Popravci::Datum_Servisa, ::Fields::Popravci::Iznos},
+        {dm.TOsigPreg, CostKind::MotInsurance, ::Fields::OsigPreg::Datum, ::Fields::OsigPreg::Ukupno},
+        {dm.TOstali, CostKind::Other, ::Fields::OstaliTroskovi::Datum, ::Fields::OstaliTroskovi::Cijena},
         dm.TKilometri,
-        dm.TKilometri.fieldIndex(QStringLiteral("MjsGod")),
-        dm.TKilometri.fieldIndex(QStringLiteral("Ukupno")),
-        dm.TKilometri.fieldIndex(QStringLiteral("Lit")),
-        dm.TKilometri.fieldIndex(QStringLiteral("Trosak")),
+        dm.TKilometri.fieldIndex(::Fields::Kilometri::MjsGod),
+        dm.TKilometri.fieldIndex(::Fields::Kilometri::Ukupno),
+        dm.TKilometri.fieldIndex(::Fields::Kilometri::Lit),
+        dm.TKilometri.fieldIndex(::Fields::Kilometri::Trosak),
         dm.TLeasing,
-        dm.TLeasing.fieldIndex(QStringLiteral("Cijena")),
+        dm.TLeasing.fieldIndex(::Fields::Leasing::Cijena),
     })
 {
 }

@@ -4,6 +4,7 @@
 #include "costs/CostRows.h"
 #include "costs/CostsError.h"
 #include "data/Dataset.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 
 #include <QCollator>
@@ -19,13 +20,13 @@ class KeepCurrentVehicle {
 public:
     explicit KeepCurrentVehicle(Dataset& vehicles)
         : m_vehicles(vehicles)
-        , m_id(vehicles.isEmpty() ? QVariant() : vehicles.value(QStringLiteral("ID")))
+        , m_id(vehicles.isEmpty() ? QVariant() : vehicles.value(Fields::Vozilo_Osnovno::ID))
     {
     }
     ~KeepCurrentVehicle()
     {
         if (m_id.isValid() && !m_id.isNull())
-            m_vehicles.locate(QStringLiteral("ID"), m_id);
+            m_vehicles.locate(Fields::Vozilo_Osnovno::ID, m_id);
     }
 
 private:
@@ -43,12 +44,12 @@ void finish(Money& total, std::optional<Money>& per100, const CostFigures& figur
 
 std::vector<FleetCostRow> FleetCosts::compute(TDM1& dm, const CostPeriod& period)
 {
-    static const QString id = QStringLiteral("ID");
-    static const QString plates = QStringLiteral("Registracija");
-    static const QString brand = QStringLiteral("Marka_Vozila");
-    static const QString series = QStringLiteral("Tip_Vozila");
-    static const QString model = QStringLiteral("Model_Vozila");
-    static const QString sector = QStringLiteral("Sektor");
+    const FieldKey& id = Fields::Vozilo_Osnovno::ID;
+    const FieldKey& plates = Fields::Vozilo_Osnovno::Registracija;
+    const FieldKey& brand = Fields::Vozilo_Osnovno::Marka_Vozila;
+    const FieldKey& series = Fields::Vozilo_Osnovno::Tip_Vozila;
+    const FieldKey& model = Fields::Vozilo_Osnovno::Model_Vozila;
+    const FieldKey& sector = Fields::Vozilo_Osnovno::Sektor;
 
     std::vector<FleetCostRow> rows;
     Dataset& vehicles = dm.TVozilo_Osnovno;

@@ -3,6 +3,7 @@
 #include "costs/CostRows.h"
 #include "costs/CostsError.h"
 #include "data/Dataset.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 
 namespace {
@@ -40,7 +41,7 @@ VehicleCosts VehicleCosts::ofCurrentVehicle(TDM1& dm)
             figures.total();
     } catch (const std::overflow_error&) {
         throw CostsError(QStringLiteral("The costs of the vehicle %1 exceed the largest amount that can be added up.")
-                             .arg(dm.TVozilo_Osnovno.text(QStringLiteral("Registracija"))));
+                             .arg(dm.TVozilo_Osnovno.text(Fields::Vozilo_Osnovno::Registracija)));
     }
     return costs;
 }

@@ -16,9 +16,16 @@ inline constexpr int TableCount = 10;
 // object of the schema finds the column without looking the name up, and a
 // misspelt key does not compile.
 struct FieldKey {
-    const char* name; // as in the database file
+    using Columns = std::array<qint8, Schema::TableCount>;
+    static constexpr Columns NoColumns = [] {
+        Columns none{};
+        none.fill(-1);
+        return none;
+    }();
+
+    const char* name = ""; // as in the database file; a key made empty names no field
     // The field's column in each schema table, in the order of Schema::tables(); -1 where it has none.
-    std::array<qint8, Schema::TableCount> columns;
+    Columns columns = NoColumns;
 
     // The name, where an interface takes a field by name.
     operator QString() const { return QString::fromLatin1(name); }

@@ -1,6 +1,7 @@
 #include "data/TDM1.h"
 
 #include "data/DateTimes.h"
+#include "data/Fields.h"
 #include "data/Schema.h"
 #include "data/TableRoutines.h"
 
@@ -35,13 +36,13 @@ TDM1::TDM1(const Ports& ports, QObject* parent)
     , m_ports(ports)
 {
     setObjectName(QStringLiteral("DM1"));
-    TAdminLog.setMaster(&TAdmin, QStringLiteral("KorisnikX"), QStringLiteral("KorisnikX"));
+    TAdminLog.setMaster(&TAdmin, Fields::Shared::KorisnikX, Fields::Shared::KorisnikX);
 
     TVozilo_Osnovno.beforePost = [this](Dataset& t) { TVozilo_OsnovnoBeforePost(t); };
     TVozilo_Osnovno.afterDelete = [this](Dataset& t) { TVozilo_OsnovnoAfterDelete(t); };
 
     for (Dataset* detail : detailTables()) {
-        detail->setMaster(&TVozilo_Osnovno, QStringLiteral("IDVozilo"), QStringLiteral("ID"));
+        detail->setMaster(&TVozilo_Osnovno, Fields::Shared::IDVozilo, Fields::Shared::ID);
         detail->afterPost = [this](Dataset& t) { detailAfterPost(t); };
         detail->afterDelete = [this](Dataset& t) { detailAfterPost(t); };
     }
@@ -85,8 +86,8 @@ int TDM1::apply(Dataset& t)
 
 void TDM1::stamp(Dataset& t)
 {
-    t.setText(QStringLiteral("Korisnik"), SignedInUser);
-    t.setDateTime(QStringLiteral("Vrijeme"), DateTimes::now());
+    t.setText(Fields::Shared::Korisnik, SignedInUser);
+    t.setDateTime(Fields::Shared::Vrijeme, DateTimes::now());
 }
 
 void TDM1::TVozilo_OsnovnoBeforePost(Dataset& t)
@@ -97,21 +98,21 @@ void TDM1::TVozilo_OsnovnoBeforePost(Dataset& t)
 void TDM1::TGumeBeforePost(Dataset& t)
 {
     stamp(t);
-    t.setInteger(QStringLiteral("Ukupno"), wrappedDifference(t.integer(QStringLiteral("Demontaza_KM")), t.integer(QStringLiteral("Montaza_KM"))));
+    t.setInteger(Fields::Gume::Ukupno, wrappedDifference(t.integer(Fields::Gume::Demontaza_KM), t.integer(Fields::Gume::Montaza_KM)));
 }
 
 void TDM1::TOsigPregBeforePost(Dataset& t)
 {
     stamp(t);
-    t.setMoney(QStringLiteral("Ukupno"), t.money(QStringLiteral("Teh_preg")) + t.money(QStringLiteral("Osiguranje")));
+    t.setMoney(Fields::OsigPreg::Ukupno, t.money(Fields::OsigPreg::Teh_preg) + t.money(Fields::OsigPreg::Osiguranje));
 }
 
 void TDM1::TKilometriBeforePost(Dataset& t)
 {
     stamp(t);
-    const qint32 total = wrappedDifference(t.integer(QStringLiteral("Zavrsno_Stanje")), t.integer(QStringLiteral("Pocetno_Stanje")));
-    t.setInteger(QStringLiteral("Ukupno"), total);
-    const long double litres = t.real(QStringLiteral("Lit"));
+    const qint32 total = wrappedDifference(t.integer(Fields::Kilometri::Zavrsno_Stanje), t.integer(Fields::Kilometri::Pocetno_Stanje));
+    t.setInteger(Fields::Kilometri::Ukupno, total);
+    const long double litres = t.real(Fields::Kilometri::Lit);
     if (total == 0) {
         // The record stays in editing with its stamps and total set; nothing is written.
         throw std::runtime_error(litres != 0 ? "Floating point division by zero" : "Invalid floating point operation");
@@ -120,15 +121,15 @@ void TDM1::TKilometriBeforePost(Dataset& t)
     const long double perHundred = litres / static_cast<long double>(total) * 100.0L;
     // Adding zero turns a negative zero (no fuel over a negative distance) into a plain zero.
     const long double rounded = std::nearbyintl(perHundred * 100.0L) * 0.01L + 0.0L;
-    t.setReal(QStringLiteral("Prosjek"), static_cast<double>(rounded));
+    t.setReal(Fields::Kilometri::Prosjek, static_cast<double>(rounded));
 }
 
 void TDM1::detailAfterPost(Dataset& t)
 {
-    ApplyTableChanges(t, QStringLiteral("ID"), Konekcija, m_ports);
+    ApplyTableChanges(t, Fields::Shared::ID, Konekcija, m_ports);
 }
 
 void TDM1::TVozilo_OsnovnoAfterDelete(Dataset& t)
 {
-    ApplyTableChanges(t, QStringLiteral("ID"), Konekcija, m_ports);
+    ApplyTableChanges(t, Fields::Shared::ID, Konekcija, m_ports);
 }

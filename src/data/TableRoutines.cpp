@@ -1,5 +1,6 @@
 #include "data/TableRoutines.h"
 
+#include "data/Fields.h"
 #include "ports/AbortAction.h"
 #include "ports/AppControl.h"
 #include "data/Connection.h"
@@ -177,8 +178,8 @@ int writeHeldEdits(Dataset& table, const QString& keyField, const QVariant& curr
                 }
                 // The login log has no stamps; its own user and sign-in time stand in for them.
                 const TableDef& def = table.table();
-                const QString who = def.fieldIndex(QStringLiteral("Korisnik")) >= 0 ? QStringLiteral("Korisnik") : QStringLiteral("KorisnikX");
-                const QString when = def.fieldIndex(QStringLiteral("Vrijeme")) >= 0 ? QStringLiteral("Vrijeme") : QStringLiteral("Datum");
+                const QString who = def.fieldIndex(Fields::Shared::Korisnik) >= 0 ? Fields::Shared::Korisnik : Fields::Shared::KorisnikX;
+                const QString when = def.fieldIndex(Fields::Shared::Vrijeme) >= 0 ? Fields::Shared::Vrijeme : Fields::Shared::Datum;
                 ports.messages->warning(QStringLiteral("Someone already modified this record:\n\nUser: ") + table.text(who)
                                             + QStringLiteral("\tTime:\t") + DateTimes::toDisplayText(DateTime::fromVariant(table.value(when)))
                                             + QStringLiteral("\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again."),
@@ -239,6 +240,6 @@ int ApplyTableChanges(Dataset& table, const QString& keyField, Connection& conne
 
 QString LastChangeText(const Dataset& table)
 {
-    return QStringLiteral("Last change: ") + table.text(QStringLiteral("Korisnik")) + QStringLiteral(", ")
-        + DateTimes::toDisplayText(DateTime::fromVariant(table.value(QStringLiteral("Vrijeme"))));
+    return QStringLiteral("Last change: ") + table.text(Fields::Shared::Korisnik) + QStringLiteral(", ")
+        + DateTimes::toDisplayText(DateTime::fromVariant(table.value(Fields::Shared::Vrijeme)));
 }

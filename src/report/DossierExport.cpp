@@ -1,5 +1,6 @@
 #include "report/DossierExport.h"
 
+#include "data/Fields.h"
 #include "ports/Desktop.h"
 #include "report/DossierBuilder.h"
 #include "report/DossierPdf.h"
@@ -36,7 +37,7 @@ void DossierExport::IzvjestajClick()
     if (m_dm.TVozilo_Osnovno.recordCount() == 0)
         return;
     const Ports& ports = m_dm.ports();
-    const QString name = fileNameFor(m_dm.TVozilo_Osnovno.text(QStringLiteral("Registracija")));
+    const QString name = fileNameFor(m_dm.TVozilo_Osnovno.text(Fields::Vozilo_Osnovno::Registracija));
     QString error;
     bool written = false;
     try {

@@ -2,6 +2,7 @@
 
 #include "data/ControlsBatch.h"
 #include "data/DateTimes.h"
+#include "data/Fields.h"
 #include "ports/Desktop.h"
 #include "data/TDM1.h"
 #include "search/WarningDocument.h"
@@ -38,9 +39,9 @@ bool runExpiryWarning(TDM1& dm, WarningKind kind, const QDate& first, const QDat
     const DateTime to = DateTime::fromDate(last);
     Dataset& vehicles = dm.TVozilo_Osnovno;
     Dataset& motRecords = dm.TOsigPreg;
-    const QString dateField = kind == WarningKind::Insurance ? QStringLiteral("Osiguranje_Datum")
-                                                             : QStringLiteral("Vart_Aparat_Datum");
-    const QString motDateField = QStringLiteral("Datum");
+    const FieldKey& dateField = kind == WarningKind::Insurance ? Fields::Vozilo_Osnovno::Osiguranje_Datum
+                                                               : Fields::Vozilo_Osnovno::Vart_Aparat_Datum;
+    const FieldKey& motDateField = Fields::OsigPreg::Datum;
     {
         ControlsBatch batch(dm);
         for (vehicles.first(); !vehicles.eof(); vehicles.next()) {

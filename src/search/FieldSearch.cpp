@@ -1,6 +1,7 @@
 #include "search/FieldSearch.h"
 
 #include "data/ControlsBatch.h"
+#include "data/Fields.h"
 #include "ports/Messages.h"
 #include "data/TDM1.h"
 
@@ -11,24 +12,24 @@ SearchKindInfo searchKindInfo(SearchKind kind)
     switch (kind) {
     case SearchKind::VehicleUser:
         return {QStringLiteral("Searching vehicle users"), QStringLiteral("Vehicle user:"),
-                QStringLiteral("Korisnik_Vozila"), true};
+                Fields::Vozilo_Osnovno::Korisnik_Vozila, true};
     case SearchKind::InsurancePolicy:
         return {QStringLiteral("Searching insurance policy no."), QStringLiteral("Insurance policy no.:"),
-                QStringLiteral("Osiguranje_Polica"), false};
+                Fields::Vozilo_Osnovno::Osiguranje_Polica, false};
     case SearchKind::Plates:
         return {QStringLiteral("Searching reg. plates"), QStringLiteral("Reg. plates :"),
-                QStringLiteral("Registracija"), false};
+                Fields::Vozilo_Osnovno::Registracija, false};
     case SearchKind::Vin:
-        return {QStringLiteral("Searching VIN"), QStringLiteral("VIN:"), QStringLiteral("Broj_Sasije"), false};
+        return {QStringLiteral("Searching VIN"), QStringLiteral("VIN:"), Fields::Vozilo_Osnovno::Broj_Sasije, false};
     case SearchKind::Contract:
-        return {QStringLiteral("Searching contract"), QStringLiteral("Contract:"), QStringLiteral("Ugovor"), false};
+        return {QStringLiteral("Searching contract"), QStringLiteral("Contract:"), Fields::Vozilo_Osnovno::Ugovor, false};
     }
     return {};
 }
 
 namespace {
 
-bool findContaining(TDM1& dm, const QString& field, const QString& text)
+bool findContaining(TDM1& dm, const FieldKey& field, const QString& text)
 {
     const QLocale locale;
     const QString wanted = locale.toUpper(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FieldKey.h"
+
 #include <QString>
 
 class TDM1;
@@ -11,7 +13,7 @@ enum class SearchKind { VehicleUser, InsurancePolicy, Plates, Vin, Contract };
 struct SearchKindInfo {
     QString windowCaption;
     QString label;
-    QString field;  // of Vozilo_Osnovno
+    FieldKey field; // of Vozilo_Osnovno
     bool contains;  // part of the field (vehicle user) or the whole field
 };
 SearchKindInfo searchKindInfo(SearchKind kind);

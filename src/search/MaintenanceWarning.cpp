@@ -1,6 +1,7 @@
 #include "search/MaintenanceWarning.h"
 
 #include "data/ControlsBatch.h"
+#include "data/Fields.h"
 #include "ports/Desktop.h"
 #include "ports/Messages.h"
 #include "data/TDM1.h"
@@ -63,8 +64,8 @@ bool runMaintenanceWarning(TDM1& dm, const QString& thresholdText)
 
     Dataset& vehicles = dm.TVozilo_Osnovno;
     Dataset& mileages = dm.TKilometri;
-    const QString endReading = QStringLiteral("Zavrsno_Stanje");
-    const QString intervalField = QStringLiteral("Servisni_Interval");
+    const FieldKey& endReading = Fields::Kilometri::Zavrsno_Stanje;
+    const FieldKey& intervalField = Fields::Vozilo_Osnovno::Servisni_Interval;
     {
         ControlsBatch batch(dm);
         for (vehicles.first(); !vehicles.eof(); vehicles.next()) {

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/DocumentFile.h"
+#include "data/Fields.h"
 #include "ports/Messages.h"
 #include "ports/Ports.h"
 
@@ -51,8 +52,8 @@ void WarningDocument::writeHeader(const QString& headerLine)
 void WarningDocument::writeVehicle(const Dataset& vehicles, const QStringList& details)
 {
     ++m_count;
-    appendLine(vehicleLine(m_count, vehicles.text(QStringLiteral("Marka_Vozila")),
-                           vehicles.text(QStringLiteral("Tip_Vozila")), vehicles.text(QStringLiteral("Registracija")),
+    appendLine(vehicleLine(m_count, vehicles.text(Fields::Vozilo_Osnovno::Marka_Vozila),
+                           vehicles.text(Fields::Vozilo_Osnovno::Tip_Vozila), vehicles.text(Fields::Vozilo_Osnovno::Registracija),
                            details));
 }
 

@@ -1,5 +1,6 @@
 #include "users/AccountRules.h"
 
+#include "data/Fields.h"
 #include "users/Accounts.h"
 #include "data/DateTimes.h"
 #include "ports/Messages.h"
@@ -32,7 +33,7 @@ AccountRules* AccountRules::of(TDM1& dm)
 
 void AccountRules::TAdminAfterEdit(Dataset& table)
 {
-    EditingAdministrator = table.text(QStringLiteral("KorisnikX")) == Accounts::Administrator;
+    EditingAdministrator = table.text(Fields::Administracija::KorisnikX) == Accounts::Administrator;
 }
 
 void AccountRules::TAdminBeforePost(Dataset& table)
@@ -40,24 +41,24 @@ void AccountRules::TAdminBeforePost(Dataset& table)
     // Only an existing row whose editing began on the protected account is
     // restored; a new row is never taken for it, whatever was edited before.
     if (table.state() == Dataset::State::Edit && EditingAdministrator) {
-        table.setText(QStringLiteral("KorisnikX"), Accounts::Administrator);
+        table.setText(Fields::Administracija::KorisnikX, Accounts::Administrator);
         for (const QString& field : Accounts::yesNoFields())
             table.setBoolean(field, true);
     }
     // The name is the account's key and is never empty in the file: a nameless
     // row would stop every later write of the table. It stays in editing.
-    if (table.text(QStringLiteral("KorisnikX")).isEmpty()) {
+    if (table.text(Fields::Administracija::KorisnikX).isEmpty()) {
         m_dm.ports().messages->error(QStringLiteral("The user name cannot be empty!"),
                                      QStringLiteral("Cannot save user"));
         throw AbortAction();
     }
-    table.setText(QStringLiteral("Korisnik"), m_dm.SignedInUser);
-    table.setDateTime(QStringLiteral("Vrijeme"), DateTimes::now());
+    table.setText(Fields::Administracija::Korisnik, m_dm.SignedInUser);
+    table.setDateTime(Fields::Administracija::Vrijeme, DateTimes::now());
 }
 
 void AccountRules::TAdminAfterPost(Dataset& table)
 {
-    LastAccountsWrite = ApplyTableChanges(table, QStringLiteral("KorisnikX"), m_dm.Konekcija, m_dm.ports());
+    LastAccountsWrite = ApplyTableChanges(table, Fields::Administracija::KorisnikX, m_dm.Konekcija, m_dm.ports());
 }
 
 void AccountRules::TAdminBeforeDelete(Dataset& table)
@@ -65,7 +66,7 @@ void AccountRules::TAdminBeforeDelete(Dataset& table)
     Messages& messages = *m_dm.ports().messages;
     if (!messages.confirm(QStringLiteral("Are you sure you want to delete this user?"), QStringLiteral("Delete user")))
         throw AbortAction();
-    if (table.text(QStringLiteral("KorisnikX")) == Accounts::Administrator) {
+    if (table.text(Fields::Administracija::KorisnikX) == Accounts::Administrator) {
         messages.error(QStringLiteral("User account \"Administrator\" cannot be deleted!"),
                        QStringLiteral("Cannot delete user"));
         throw AbortAction();
@@ -74,7 +75,7 @@ void AccountRules::TAdminBeforeDelete(Dataset& table)
 
 void AccountRules::TAdminLogAfterPost(Dataset& table)
 {
-    ApplyTableChanges(table, QStringLiteral("ID"), m_dm.Konekcija, m_dm.ports());
+    ApplyTableChanges(table, Fields::AdminLog::ID, m_dm.Konekcija, m_dm.ports());
 }
 
 void AccountRules::DAdminDataChange()

@@ -1,5 +1,6 @@
 #include "users/Accounts.h"
 
+#include "data/Fields.h"
 #include "ports/Messages.h"
 #include "data/Rights.h"
 #include "data/TDM1.h"
@@ -18,12 +19,12 @@ const QStringList& Accounts::yesNoFields()
 bool FindOwnAccount(TDM1& dm)
 {
     Dataset& accounts = dm.TAdmin;
-    if (accounts.recNo() >= 0 && accounts.text(QStringLiteral("KorisnikX")) == dm.SignedInUser)
+    if (accounts.recNo() >= 0 && accounts.text(Fields::Administracija::KorisnikX) == dm.SignedInUser)
         return true;
     accounts.first();
     const int count = accounts.recordCount();
     for (int i = 0; i < count; ++i) {
-        if (accounts.text(QStringLiteral("KorisnikX")) == dm.SignedInUser)
+        if (accounts.text(Fields::Administracija::KorisnikX) == dm.SignedInUser)
             return true;
         accounts.next();
     }

@@ -1,6 +1,7 @@
 #include "users/SignIn.h"
 
 #include "data/DateTimes.h"
+#include "data/Fields.h"
 #include "users/PasswordDigest.h"
 #include "data/TDM1.h"
 #include "users/WorkstationFacts.h"
@@ -19,8 +20,8 @@ bool SignIn::findAccount(const QString& user, const QString& password)
     const int count = accounts.recordCount();
     for (int i = 0; i < count; ++i) {
         // Names and digests compare exactly: case and spaces count.
-        if (accounts.text(QStringLiteral("KorisnikX")) == user
-            && Sha256Hex(password) == accounts.text(QStringLiteral("Lozinka")))
+        if (accounts.text(Fields::Administracija::KorisnikX) == user
+            && Sha256Hex(password) == accounts.text(Fields::Administracija::Lozinka))
             return true;
         accounts.next();
     }
@@ -32,8 +33,8 @@ void SignIn::recordSignIn(const QString& user)
     m_dm.SignedInUser = user;
     Dataset& log = m_dm.TAdminLog;
     log.append(); // the account's name comes through the link to the current account
-    log.setDateTime(QStringLiteral("Datum"), DateTimes::now());
-    log.setText(QStringLiteral("Racunalo"), computerName());
-    log.setText(QStringLiteral("IP"), ipv4Address());
+    log.setDateTime(Fields::AdminLog::Datum, DateTimes::now());
+    log.setText(Fields::AdminLog::Racunalo, computerName());
+    log.setText(Fields::AdminLog::IP, ipv4Address());
     log.post();
 }

@@ -1,5 +1,6 @@
 #include "users/UserAdministration.h"
 
+#include "data/Fields.h"
 #include "users/AccountRules.h"
 #include "data/ControlsBatch.h"
 #include "ports/Messages.h"
@@ -20,8 +21,8 @@ bool savePassword(TDM1& dm, const QString& digest)
     Dataset& accounts = dm.TAdmin;
     if (accounts.state() == Dataset::State::Browse)
         accounts.edit();
-    const QString previous = accounts.text(QStringLiteral("Lozinka"));
-    accounts.setText(QStringLiteral("Lozinka"), digest);
+    const QString previous = accounts.text(Fields::Administracija::Lozinka);
+    accounts.setText(Fields::Administracija::Lozinka, digest);
     AccountRules* rules = AccountRules::of(dm);
     if (rules)
         rules->LastAccountsWrite = ApplyOk;
@@ -29,11 +30,11 @@ bool savePassword(TDM1& dm, const QString& digest)
         accounts.post();
     } catch (const AbortAction&) {
         // The account itself was refused (its message has been shown); it stays in editing.
-        accounts.setText(QStringLiteral("Lozinka"), previous);
+        accounts.setText(Fields::Administracija::Lozinka, previous);
         return false;
     }
     const int result = rules ? rules->LastAccountsWrite
-                             : ApplyTableChanges(accounts, QStringLiteral("KorisnikX"), dm.Konekcija, dm.ports());
+                             : ApplyTableChanges(accounts, Fields::Administracija::KorisnikX, dm.Konekcija, dm.ports());
     if (result == ApplyOtherFailure)
         accounts.cancelCurrentHeldEdit();
     return result == ApplyOk;
@@ -48,7 +49,7 @@ void tellPasswordUnchanged(TDM1& dm, const QString& title)
 
 bool PasswordMatches(const Dataset& accounts, const QString& password)
 {
-    return Sha256Hex(password) == accounts.text(QStringLiteral("Lozinka"));
+    return Sha256Hex(password) == accounts.text(Fields::Administracija::Lozinka);
 }
 
 void ResetPassword(TDM1& dm)
@@ -79,12 +80,12 @@ void DeleteAllLoginRecords(TDM1& dm)
             log.remove();
         }
     }
-    ApplyTableChanges(log, QStringLiteral("ID"), dm.Konekcija, dm.ports());
+    ApplyTableChanges(log, Fields::AdminLog::ID, dm.Konekcija, dm.ports());
 }
 
 void ApplyAccounts(TDM1& dm)
 {
-    ApplyTableChanges(dm.TAdmin, QStringLiteral("KorisnikX"), dm.Konekcija, dm.ports());
+    ApplyTableChanges(dm.TAdmin, Fields::Administracija::KorisnikX, dm.Konekcija, dm.ports());
 }
 
 bool ChangePassword(TDM1& dm, const QString& current, const QString& newPassword, const QString& repeated)

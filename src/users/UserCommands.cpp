@@ -1,5 +1,6 @@
 #include "users/UserCommands.h"
 
+#include "data/Fields.h"
 #include "users/Accounts.h"
 #include "data/TDM1.h"
 #include "users/TFAdmin.h"
@@ -29,7 +30,7 @@ void UserCommands::MVozniAdminClick()
 {
     if (!FindOwnAccount(m_dm))
         return;
-    m_pass->setWindowTitle(QStringLiteral("Enter password (") + m_dm.TAdmin.text(QStringLiteral("KorisnikX"))
+    m_pass->setWindowTitle(QStringLiteral("Enter password (") + m_dm.TAdmin.text(Fields::Administracija::KorisnikX)
                            + QLatin1Char(')'));
     m_pass->ui.Password->clear();
     m_pass->exec();
@@ -39,7 +40,7 @@ void UserCommands::Promjenalozinke1Click()
 {
     if (!FindOwnAccount(m_dm))
         return;
-    m_lozinka->setWindowTitle(QStringLiteral("Change password: (") + m_dm.TAdmin.text(QStringLiteral("KorisnikX"))
+    m_lozinka->setWindowTitle(QStringLiteral("Change password: (") + m_dm.TAdmin.text(Fields::Administracija::KorisnikX)
                               + QLatin1Char(')'));
     m_lozinka->ui.Edit1->clear();
     m_lozinka->ui.Edit2->clear();

@@ -1,6 +1,7 @@
 #include "vehicle/BasicInfoActions.h"
 
 #include "data/Dataset.h"
+#include "data/Fields.h"
 #include "ports/Messages.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
@@ -16,7 +17,7 @@ namespace BasicInfoActions {
 bool saveVehicle(TDM1& dm)
 {
     Dataset& vehicles = dm.TVozilo_Osnovno;
-    if (vehicles.text(QStringLiteral("Registracija")).isEmpty()) {
+    if (vehicles.text(Fields::Vozilo_Osnovno::Registracija).isEmpty()) {
         dm.ports().messages->error(QStringLiteral("\"License plates\" must not be empty!"),
                                    QStringLiteral("Basic vehicle info"));
         return false;
@@ -27,7 +28,7 @@ bool saveVehicle(TDM1& dm)
     if (vehicles.isEditing()) {
         vehicles.post();
         // Every failure has been shown to the user by the routine itself.
-        ApplyTableChanges(vehicles, QStringLiteral("ID"), dm.Konekcija, dm.ports());
+        ApplyTableChanges(vehicles, Fields::Vozilo_Osnovno::ID, dm.Konekcija, dm.ports());
     }
     return true;
 }

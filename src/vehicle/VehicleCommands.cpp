@@ -1,6 +1,7 @@
 #include "vehicle/VehicleCommands.h"
 
 #include "data/Dataset.h"
+#include "data/Fields.h"
 #include "ports/Messages.h"
 #include "data/TDM1.h"
 #include "vehicle/TFDetaljno.h"
@@ -48,7 +49,7 @@ void VehicleCommands::MVoziloBrisiClick()
 
 void VehicleCommands::Grid1DblClick()
 {
-    if (!ownAccountHolds(m_dm, QStringLiteral("VoziloOsnovno")))
+    if (!ownAccountHolds(m_dm, Fields::Administracija::VoziloOsnovno))
         return;
     if (m_dm.TVozilo_Osnovno.isEmpty())
         return; // no vehicle to show
@@ -71,7 +72,7 @@ bool VehicleCommands::ownAccountHolds(const TDM1& dm, const QString& right)
     const int count = accounts.visibleRowCount();
     for (int i = 0; i < count; ++i) {
         const Record account = accounts.visibleRecord(i);
-        if (account.text(QStringLiteral("KorisnikX")) == dm.SignedInUser) // user names compare exactly
+        if (account.text(Fields::Administracija::KorisnikX) == dm.SignedInUser) // user names compare exactly
             return account.boolean(right);
     }
     return false;

@@ -1,5 +1,6 @@
 #include "tools/import/LegacyImport.h"
 
+#include "data/Fields.h"
 #include "tools/import/JetDecode.h"
 #include "tools/import/LegacyFile.h"
 
@@ -116,7 +117,7 @@ QByteArray refusedCsv(const Legacy& legacy)
         if (t.refused.empty())
             continue;
         for (const FieldDef& f : t.table->fields)
-            if (f.name != QLatin1String("ID") && !columns.contains(f.name))
+            if (f.name != Fields::Shared::ID && !columns.contains(f.name))
                 columns << f.name;
     }
     QString text = QStringLiteral("Table,ID,") + columns.join(u',') + u'\n';
@@ -220,7 +221,7 @@ Legacy read(const QString& legacyPath, const std::function<void(const QString&)>
                                                               : legacy.keptAsStored)++;
             }
             if (def.name == VehicleTable)
-                vehicles.insert(row[std::size_t(def.fieldIndex(QStringLiteral("ID")))].integer);
+                vehicles.insert(row[std::size_t(def.fieldIndex(Fields::Vozilo_Osnovno::ID))].integer);
             result.rows.push_back(std::move(row));
         }
         legacy.tables << std::move(result);
