@@ -2,6 +2,7 @@
 
 #include "controls/DataGrid.h"
 #include "data/Dataset.h"
+#include "data/Fields.h"
 #include "data/Rights.h"
 #include "controls/ErrorGuard.h"
 #include "app/FleetListModel.h"
@@ -81,14 +82,14 @@ TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
     const Qt::Alignment centred = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     QList<GridColumn> columns = {
-        {QStringLiteral("Brand name"), QStringLiteral("Marka_Vozila"), 87, centred, true, lightYellow, navy, {}},
-        {QStringLiteral("Series"), QStringLiteral("Tip_Vozila"), 89, centred, true, lightYellow, navy, {}},
-        {QStringLiteral("Model"), QStringLiteral("Model_Vozila"), 134, left, true, {}, {}, {}},
-        {QStringLiteral("Year"), QStringLiteral("Godina_Proizvodnje"), 61, centred, true, {}, {}, {}},
-        {QStringLiteral("License plates"), QStringLiteral("Registracija"), 92, centred, true, {}, {}, {}},
-        {QStringLiteral("Engine type"), QStringLiteral("Vrsta_Motora"), 100, centred, true, {}, {}, {}},
-        {QStringLiteral("Tire size"), QStringLiteral("Velicina_Guma"), 100, centred, true, {}, {}, {}},
-        {QStringLiteral("Sector"), QStringLiteral("Sektor"), 136, left, true, {}, {}, {}},
+        {QStringLiteral("Brand name"), Fields::Vozilo_Osnovno::Marka_Vozila, 87, centred, true, lightYellow, navy, {}},
+        {QStringLiteral("Series"), Fields::Vozilo_Osnovno::Tip_Vozila, 89, centred, true, lightYellow, navy, {}},
+        {QStringLiteral("Model"), Fields::Vozilo_Osnovno::Model_Vozila, 134, left, true, {}, {}, {}},
+        {QStringLiteral("Year"), Fields::Vozilo_Osnovno::Godina_Proizvodnje, 61, centred, true, {}, {}, {}},
+        {QStringLiteral("License plates"), Fields::Vozilo_Osnovno::Registracija, 92, centred, true, {}, {}, {}},
+        {QStringLiteral("Engine type"), Fields::Vozilo_Osnovno::Vrsta_Motora, 100, centred, true, {}, {}, {}},
+        {QStringLiteral("Tire size"), Fields::Vozilo_Osnovno::Velicina_Guma, 100, centred, true, {}, {}, {}},
+        {QStringLiteral("Sector"), Fields::Vozilo_Osnovno::Sektor, 136, left, true, {}, {}, {}},
     };
     ui.Grid1 = new DataGrid(client);
     ui.Grid1->setFixedColumnWidths(true);
@@ -277,9 +278,10 @@ void TFGlavni::DVozilo_OsnovnoDataChange()
     const Dataset& vehicles = m_dm.TVozilo_Osnovno;
     ui.ST1[0]->setText(QStringLiteral("Number of vehicles: %1#").arg(vehicles.recordCount()));
     const bool onRow = vehicles.isActive() && (vehicles.recNo() >= 0 || vehicles.state() == Dataset::State::Insert);
-    auto field = [&](const char* name) { return onRow ? vehicles.text(QString::fromLatin1(name)) : QString(); };
-    ui.ST1[1]->setText(field("Marka_Vozila") + QLatin1Char(' ') + field("Tip_Vozila") + QStringLiteral(", ")
-                       + field("Model_Vozila"));
+    auto field = [&](const FieldKey& key) { return onRow ? vehicles.text(key) : QString(); };
+    ui.ST1[1]->setText(field(Fields::Vozilo_Osnovno::Marka_Vozila) + QLatin1Char(' ')
+                       + field(Fields::Vozilo_Osnovno::Tip_Vozila) + QStringLiteral(", ")
+                       + field(Fields::Vozilo_Osnovno::Model_Vozila));
 }
 
 void TFGlavni::setActiveUser(const QString& user)
@@ -353,17 +355,17 @@ bool TFGlavni::filterMatches(const QString& fieldText, const QString& inputText)
 
 bool TFGlavni::TVozilo_OsnovnoFilterRecord(const Record& record) const
 {
-    if (ui.CMarka->isChecked() && !filterMatches(record.text(QStringLiteral("Marka_Vozila")), ui.EMarka->text()))
+    if (ui.CMarka->isChecked() && !filterMatches(record.text(Fields::Vozilo_Osnovno::Marka_Vozila), ui.EMarka->text()))
         return false;
     // The year as its decimal digits; an empty year counts as 0.
     if (ui.CGod->isChecked()
-        && !filterMatches(QString::number(record.integer(QStringLiteral("Godina_Proizvodnje"))), ui.EGod->text()))
+        && !filterMatches(QString::number(record.integer(Fields::Vozilo_Osnovno::Godina_Proizvodnje)), ui.EGod->text()))
         return false;
-    if (ui.CVrsta->isChecked() && !filterMatches(record.text(QStringLiteral("Vrsta_Motora")), ui.EVrsta->text()))
+    if (ui.CVrsta->isChecked() && !filterMatches(record.text(Fields::Vozilo_Osnovno::Vrsta_Motora), ui.EVrsta->text()))
         return false;
-    if (ui.CVel->isChecked() && !filterMatches(record.text(QStringLiteral("Velicina_Guma")), ui.EVel->text()))
+    if (ui.CVel->isChecked() && !filterMatches(record.text(Fields::Vozilo_Osnovno::Velicina_Guma), ui.EVel->text()))
         return false;
-    if (ui.CSektor->isChecked() && !filterMatches(record.text(QStringLiteral("Sektor")), ui.ESektor->text()))
+    if (ui.CSektor->isChecked() && !filterMatches(record.text(Fields::Vozilo_Osnovno::Sektor), ui.ESektor->text()))
         return false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "costs/CostTables.h"
 #include "costs/CostsCsv.h"
 #include "data/Dataset.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 
 #include <QButtonGroup>
@@ -210,7 +211,7 @@ void FleetCostsWindow::VehicleTableDblClick(const QModelIndex& index)
     const QVariant id = index.data(CostTables::VehicleIdRole);
     if (!id.isValid() || !openVehicleCosts)
         return;
-    if (!m_dm.TVozilo_Osnovno.locate(QStringLiteral("ID"), id))
+    if (!m_dm.TVozilo_Osnovno.locate(Fields::Vozilo_Osnovno::ID, id))
         return;
     openVehicleCosts();
 }

@@ -4,6 +4,7 @@
 #include "costs/CostTables.h"
 #include "costs/CostsCsv.h"
 #include "data/Dataset.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 
 #include <QChart>
@@ -108,10 +109,10 @@ void VehicleCostsWindow::showCurrentVehicle()
     const Dataset& vehicles = m_dm.TVozilo_Osnovno;
     m_costs = VehicleCosts::ofCurrentVehicle(m_dm);
     if (!vehicles.isEmpty()) {
-        m_plates = vehicles.text(QStringLiteral("Registracija"));
+        m_plates = vehicles.text(Fields::Vozilo_Osnovno::Registracija);
         ui.Vehicle->setText(QStringLiteral("%1 %2, %3 (%4)")
-                             .arg(vehicles.text(QStringLiteral("Marka_Vozila")), vehicles.text(QStringLiteral("Tip_Vozila")),
-                                  vehicles.text(QStringLiteral("Model_Vozila")), m_plates));
+                             .arg(vehicles.text(Fields::Vozilo_Osnovno::Marka_Vozila), vehicles.text(Fields::Vozilo_Osnovno::Tip_Vozila),
+                                  vehicles.text(Fields::Vozilo_Osnovno::Model_Vozila), m_plates));
     }
     CostsWindowParts::replaceChart(ui.YearChart, CostCharts::yearly(m_costs));
     CostsWindowParts::replaceChart(ui.MonthChart, CostCharts::monthly(m_costs));

@@ -3,6 +3,7 @@
 #include "controls/DBCheckBox.h"
 #include "controls/DBNavigator.h"
 #include "controls/DataGrid.h"
+#include "data/Fields.h"
 #include "data/Rights.h"
 #include "data/TDM1.h"
 #include "users/UserAdministration.h"
@@ -48,7 +49,7 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     setObjectName(QStringLiteral("FAdmin"));
     setWindowTitle(QStringLiteral("User administration"));
 
-    ui.DBGrid1 = new DataGrid(dm.TAdmin, {{QStringLiteral("Username"), QStringLiteral("KorisnikX"), 200}}, this);
+    ui.DBGrid1 = new DataGrid(dm.TAdmin, {{QStringLiteral("Username"), Fields::Administracija::KorisnikX, 200}}, this);
     ui.DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     ui.DBGrid1->setRowMarker(true);
     ui.DBGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -108,9 +109,9 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     ui.DBGrid2 = new DataGrid(dm.TAdminLog,
-                           {{QStringLiteral("Login date & time"), QStringLiteral("Datum"), 140, left, true, {}, {}, {}},
-                            {QStringLiteral("Computer name"), QStringLiteral("Racunalo"), 120, Qt::AlignCenter, true, {}, {}, {}},
-                            {QStringLiteral("IP address"), QStringLiteral("IP"), 110, left, true, {}, {}, {}}},
+                           {{QStringLiteral("Login date & time"), Fields::AdminLog::Datum, 140, left, true, {}, {}, {}},
+                            {QStringLiteral("Computer name"), Fields::AdminLog::Racunalo, 120, Qt::AlignCenter, true, {}, {}, {}},
+                            {QStringLiteral("IP address"), Fields::AdminLog::IP, 110, left, true, {}, {}, {}}},
                            this);
     ui.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     ui.DBGrid2->setReadOnly(true);

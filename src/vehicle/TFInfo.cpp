@@ -1,5 +1,6 @@
 #include "vehicle/TFInfo.h"
 
+#include "data/Fields.h"
 #include "vehicle/BasicInfoActions.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
@@ -131,22 +132,22 @@ QWidget* TFInfo::basicPanel()
     QGroupBox* box = panel(QStringLiteral("Basic vehicle info"));
     auto* grid = new QGridLayout(box);
     const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("Vehicle type:"), QStringLiteral("Vrsta_Vozila")},
-        {QStringLiteral("Brand name:"), QStringLiteral("Marka_Vozila")},
-        {QStringLiteral("Series:"), QStringLiteral("Tip_Vozila")},
-        {QStringLiteral("Vehicle model:"), QStringLiteral("Model_Vozila")},
-        {QStringLiteral("Vehicle color:"), QStringLiteral("Boja_Vozila")},
-        {QStringLiteral("VIN:"), QStringLiteral("Broj_Sasije")},
-        {QStringLiteral("Manufacturer:"), QStringLiteral("Proizvodac")},
-        {QStringLiteral("Year of manuf.:"), QStringLiteral("Godina_Proizvodnje")},
-        {QStringLiteral("Engine type:"), QStringLiteral("Vrsta_Motora")},
-        {QStringLiteral("Power (Kw):"), QStringLiteral("Snaga")},
-        {QStringLiteral("Engine displac.:"), QStringLiteral("Radni_Obujam")},
-        {QStringLiteral("Tire size:"), QStringLiteral("Velicina_Guma")},
-        {QStringLiteral("Driver's license:"), QStringLiteral("Broj_Prometne_Dozvole")},
-        {QStringLiteral("License plates:"), QStringLiteral("Registracija")},
-        {QStringLiteral("Contract:"), QStringLiteral("Ugovor")},
-        {QStringLiteral("Additional note:"), QStringLiteral("Napomena")},
+        {QStringLiteral("Vehicle type:"), Fields::Vozilo_Osnovno::Vrsta_Vozila},
+        {QStringLiteral("Brand name:"), Fields::Vozilo_Osnovno::Marka_Vozila},
+        {QStringLiteral("Series:"), Fields::Vozilo_Osnovno::Tip_Vozila},
+        {QStringLiteral("Vehicle model:"), Fields::Vozilo_Osnovno::Model_Vozila},
+        {QStringLiteral("Vehicle color:"), Fields::Vozilo_Osnovno::Boja_Vozila},
+        {QStringLiteral("VIN:"), Fields::Vozilo_Osnovno::Broj_Sasije},
+        {QStringLiteral("Manufacturer:"), Fields::Vozilo_Osnovno::Proizvodac},
+        {QStringLiteral("Year of manuf.:"), Fields::Vozilo_Osnovno::Godina_Proizvodnje},
+        {QStringLiteral("Engine type:"), Fields::Vozilo_Osnovno::Vrsta_Motora},
+        {QStringLiteral("Power (Kw):"), Fields::Vozilo_Osnovno::Snaga},
+        {QStringLiteral("Engine displac.:"), Fields::Vozilo_Osnovno::Radni_Obujam},
+        {QStringLiteral("Tire size:"), Fields::Vozilo_Osnovno::Velicina_Guma},
+        {QStringLiteral("Driver's license:"), Fields::Vozilo_Osnovno::Broj_Prometne_Dozvole},
+        {QStringLiteral("License plates:"), Fields::Vozilo_Osnovno::Registracija},
+        {QStringLiteral("Contract:"), Fields::Vozilo_Osnovno::Ugovor},
+        {QStringLiteral("Additional note:"), Fields::Vozilo_Osnovno::Napomena},
     };
     for (int i = 0; i < rows.size(); ++i) {
         QLabel* label = fieldLabel(rows[i].first, box);
@@ -173,9 +174,9 @@ QWidget* TFInfo::userPanel()
     QGroupBox* box = panel(QStringLiteral("Vehicle user"));
     auto* grid = new QGridLayout(box);
     const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("First, last name:"), QStringLiteral("Korisnik_Vozila")},
-        {QStringLiteral("Phone:"), QStringLiteral("Mob_Telefon_Korisnika")},
-        {QStringLiteral("Sector:"), QStringLiteral("Sektor")},
+        {QStringLiteral("First, last name:"), Fields::Vozilo_Osnovno::Korisnik_Vozila},
+        {QStringLiteral("Phone:"), Fields::Vozilo_Osnovno::Mob_Telefon_Korisnika},
+        {QStringLiteral("Sector:"), Fields::Vozilo_Osnovno::Sektor},
     };
     for (int i = 0; i < rows.size(); ++i) {
         QLabel* label = fieldLabel(rows[i].first, box);
@@ -191,10 +192,10 @@ QWidget* TFInfo::servicePanel()
     QGroupBox* box = panel(QStringLiteral("Service provider"));
     auto* grid = new QGridLayout(box);
     const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("Company name:"), QStringLiteral("Naziv_Servisa")},
-        {QStringLiteral("Address:"), QStringLiteral("Adresa")},
-        {QStringLiteral("Phone:"), QStringLiteral("Telefon_Servisa")},
-        {QStringLiteral("Annual maintenance (km/miles):"), QStringLiteral("Servisni_Interval")},
+        {QStringLiteral("Company name:"), Fields::Vozilo_Osnovno::Naziv_Servisa},
+        {QStringLiteral("Address:"), Fields::Vozilo_Osnovno::Adresa},
+        {QStringLiteral("Phone:"), Fields::Vozilo_Osnovno::Telefon_Servisa},
+        {QStringLiteral("Annual maintenance (km/miles):"), Fields::Vozilo_Osnovno::Servisni_Interval},
     };
     for (int i = 0; i < rows.size(); ++i) {
         QLabel* label = fieldLabel(rows[i].first, box);
@@ -222,11 +223,11 @@ QWidget* TFInfo::insurancePanel()
     for (QLabel* l : {provider, until, policy})
         plainFont(l);
     grid->addWidget(provider, 0, 0);
-    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Tko"), provider->text()), 0, 1);
+    grid->addWidget(addEdit(Fields::Vozilo_Osnovno::Osiguranje_Tko, provider->text()), 0, 1);
     grid->addWidget(until, 1, 0);
-    grid->addWidget(addDate(QStringLiteral("Osiguranje_Datum"), until->text()), 1, 1);
+    grid->addWidget(addDate(Fields::Vozilo_Osnovno::Osiguranje_Datum, until->text()), 1, 1);
     grid->addWidget(policy, 2, 0);
-    grid->addWidget(addEdit(QStringLiteral("Osiguranje_Polica"), policy->text()), 2, 1);
+    grid->addWidget(addEdit(Fields::Vozilo_Osnovno::Osiguranje_Polica, policy->text()), 2, 1);
     return box;
 }
 
@@ -337,7 +338,7 @@ void TFInfo::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // Every opening starts in the first field, so typing goes into the record
     // and a blank typed by habit cannot press a button.
-    if (DBEdit* first = edit(QStringLiteral("Vrsta_Vozila"))) {
+    if (DBEdit* first = edit(Fields::Vozilo_Osnovno::Vrsta_Vozila)) {
         first->setFocus(Qt::OtherFocusReason);
         first->selectAll();
     }
