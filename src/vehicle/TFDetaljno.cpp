@@ -5,6 +5,7 @@
 #include "controls/DBShadowText.h"
 #include "controls/DataGrid.h"
 #include "controls/DatasetTableModel.h"
+#include "data/Fields.h"
 #include "vehicle/DetailActions.h"
 #include "controls/ErrorGuard.h"
 #include "data/TDM1.h"
@@ -31,78 +32,78 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 QList<GridColumn> tyreColumns()
 {
     QList<GridColumn> c;
-    c.append({QStringLiteral("Tire type"), QStringLiteral("Tip_Gume"), 80, Left, false, {}, {},
+    c.append({QStringLiteral("Tire type"), Fields::Gume::Tip_Gume, 80, Left, false, {}, {},
               {QStringLiteral("Summer"), QStringLiteral("Winter"), QStringLiteral("S-W"), QString()}});
-    c.append({QStringLiteral("Manufacturer"), QStringLiteral("Proizvodac"), 110});
-    c.append({QStringLiteral("Fitting (date)"), QStringLiteral("Montaza_Datum"), 95});
-    c.append({QStringLiteral("Fitting (km/mil)"), QStringLiteral("Montaza_KM"), 100, Right});
-    c.append({QStringLiteral("Removed (date)"), QStringLiteral("Demontaza_Datum"), 100});
-    c.append({QStringLiteral("Removed (km/mi)"), QStringLiteral("Demontaza_KM"), 105, Right});
-    c.append({QStringLiteral("Speed (mark)"), QStringLiteral("IND_Oznaka"), 85});
-    c.append({QStringLiteral("Speed (value)"), QStringLiteral("IND_Brzina"), 90, Right});
-    c.append({QStringLiteral("Sum km/m"), QStringLiteral("Ukupno"), 80, Right, true, QColor(0xF0, 0xF0, 0xF0)});
+    c.append({QStringLiteral("Manufacturer"), Fields::Gume::Proizvodac, 110});
+    c.append({QStringLiteral("Fitting (date)"), Fields::Gume::Montaza_Datum, 95});
+    c.append({QStringLiteral("Fitting (km/mil)"), Fields::Gume::Montaza_KM, 100, Right});
+    c.append({QStringLiteral("Removed (date)"), Fields::Gume::Demontaza_Datum, 100});
+    c.append({QStringLiteral("Removed (km/mi)"), Fields::Gume::Demontaza_KM, 105, Right});
+    c.append({QStringLiteral("Speed (mark)"), Fields::Gume::IND_Oznaka, 85});
+    c.append({QStringLiteral("Speed (value)"), Fields::Gume::IND_Brzina, 90, Right});
+    c.append({QStringLiteral("Sum km/m"), Fields::Gume::Ukupno, 80, Right, true, QColor(0xF0, 0xF0, 0xF0)});
     return c;
 }
 
 QList<GridColumn> maintenanceColumns()
 {
     return {
-        {QStringLiteral("Service (km/mil)"), QStringLiteral("Servis_Na"), 105, Right},
-        {QStringLiteral("Service (date)"), QStringLiteral("Datum_Servisa"), 95},
-        {QStringLiteral("Order no."), QStringLiteral("Broj_Narudzbe"), 110},
-        {QStringLiteral("Invoice no."), QStringLiteral("Broj_Racuna"), 110},
-        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Iznos"), 95, Right},
+        {QStringLiteral("Service (km/mil)"), Fields::Odrzavanje::Servis_Na, 105, Right},
+        {QStringLiteral("Service (date)"), Fields::Odrzavanje::Datum_Servisa, 95},
+        {QStringLiteral("Order no."), Fields::Odrzavanje::Broj_Narudzbe, 110},
+        {QStringLiteral("Invoice no."), Fields::Odrzavanje::Broj_Racuna, 110},
+        {QStringLiteral("Cost ($, \u20AC...)"), Fields::Odrzavanje::Iznos, 95, Right},
     };
 }
 
 QList<GridColumn> repairColumns()
 {
     return {
-        {QStringLiteral("Description"), QStringLiteral("Opis_Kvara"), 190},
-        {QStringLiteral("Date"), QStringLiteral("Datum_Servisa"), 95},
-        {QStringLiteral("Order no."), QStringLiteral("Br_Narudbe"), 95},
-        {QStringLiteral("Invoice no."), QStringLiteral("Br_Racuna"), 95},
-        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Iznos"), 95, Right},
+        {QStringLiteral("Description"), Fields::Popravci::Opis_Kvara, 190},
+        {QStringLiteral("Date"), Fields::Popravci::Datum_Servisa, 95},
+        {QStringLiteral("Order no."), Fields::Popravci::Br_Narudbe, 95},
+        {QStringLiteral("Invoice no."), Fields::Popravci::Br_Racuna, 95},
+        {QStringLiteral("Cost ($, \u20AC...)"), Fields::Popravci::Iznos, 95, Right},
     };
 }
 
 QList<GridColumn> feeColumns()
 {
     return {
-        {QStringLiteral("Date"), QStringLiteral("Datum"), 95},
-        {QStringLiteral("MOT test fee"), QStringLiteral("Teh_preg"), 95, Right},
-        {QStringLiteral("Insurance fees"), QStringLiteral("Osiguranje"), 100, Right},
-        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Ukupno"), 95, Right, true, QColor(0xF0, 0xF0, 0xF0)},
+        {QStringLiteral("Date"), Fields::OsigPreg::Datum, 95},
+        {QStringLiteral("MOT test fee"), Fields::OsigPreg::Teh_preg, 95, Right},
+        {QStringLiteral("Insurance fees"), Fields::OsigPreg::Osiguranje, 100, Right},
+        {QStringLiteral("Cost ($, \u20AC...)"), Fields::OsigPreg::Ukupno, 95, Right, true, QColor(0xF0, 0xF0, 0xF0)},
     };
 }
 
 QList<GridColumn> leasingColumns()
 {
     return {
-        {QStringLiteral("Installment"), QStringLiteral("Br_Rate"), 80, Right},
-        {QStringLiteral("Invoice no."), QStringLiteral("Br_Racuna"), 120},
-        {QStringLiteral("Cost ($, \u20AC...)"), QStringLiteral("Cijena"), 95, Right},
+        {QStringLiteral("Installment"), Fields::Leasing::Br_Rate, 80, Right},
+        {QStringLiteral("Invoice no."), Fields::Leasing::Br_Racuna, 120},
+        {QStringLiteral("Cost ($, \u20AC...)"), Fields::Leasing::Cijena, 95, Right},
     };
 }
 
 QList<GridColumn> otherColumns()
 {
     return {
-        {QStringLiteral("Description"), QStringLiteral("Opis_Troska"), 170},
-        {QStringLiteral("Date"), QStringLiteral("Datum"), 95},
-        {QStringLiteral("Cost"), QStringLiteral("Cijena"), 80, Right},
+        {QStringLiteral("Description"), Fields::OstaliTroskovi::Opis_Troska, 170},
+        {QStringLiteral("Date"), Fields::OstaliTroskovi::Datum, 95},
+        {QStringLiteral("Cost"), Fields::OstaliTroskovi::Cijena, 80, Right},
     };
 }
 
 QList<GridColumn> mileageColumns()
 {
     return {
-        {QStringLiteral("MM/YY"), QStringLiteral("MjsGod"), 60},
-        {QStringLiteral("Start mileage"), QStringLiteral("Pocetno_Stanje"), 90, Right},
-        {QStringLiteral("End mileage"), QStringLiteral("Zavrsno_Stanje"), 85, Right},
-        {QStringLiteral("Total "), QStringLiteral("Ukupno"), 65, Right, true, QColor(0xF0, 0xF0, 0xF0)},
-        {QStringLiteral("Fuel (lit/gal)"), QStringLiteral("Lit"), 85, Right},
-        {QStringLiteral("Cost"), QStringLiteral("Trosak"), 70, Right},
+        {QStringLiteral("MM/YY"), Fields::Kilometri::MjsGod, 60},
+        {QStringLiteral("Start mileage"), Fields::Kilometri::Pocetno_Stanje, 90, Right},
+        {QStringLiteral("End mileage"), Fields::Kilometri::Zavrsno_Stanje, 85, Right},
+        {QStringLiteral("Total "), Fields::Kilometri::Ukupno, 65, Right, true, QColor(0xF0, 0xF0, 0xF0)},
+        {QStringLiteral("Fuel (lit/gal)"), Fields::Kilometri::Lit, 85, Right},
+        {QStringLiteral("Cost"), Fields::Kilometri::Trosak, 70, Right},
     };
 }
 
@@ -211,21 +212,21 @@ QWidget* TFDetaljno::header()
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto* texts = new QVBoxLayout;
-    ui.Marka = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Marka_Vozila"));
+    ui.Marka = new DBShadowText(m_dm.TVozilo_Osnovno, Fields::Vozilo_Osnovno::Marka_Vozila);
     QFont brand = ui.Marka->font();
     brand.setPointSize(22);
     brand.setBold(true);
     ui.Marka->setFont(brand);
     ui.Marka->setTextColor(QColor(0, 0, 128));
 
-    ui.Tip = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Tip_Vozila"));
+    ui.Tip = new DBShadowText(m_dm.TVozilo_Osnovno, Fields::Vozilo_Osnovno::Tip_Vozila);
     QFont series = ui.Tip->font();
     series.setPointSize(15);
     series.setBold(true);
     ui.Tip->setFont(series);
     ui.Tip->setTextColor(QColor(0, 0, 128));
 
-    ui.Registracija = new DBShadowText(m_dm.TVozilo_Osnovno, QStringLiteral("Registracija"));
+    ui.Registracija = new DBShadowText(m_dm.TVozilo_Osnovno, Fields::Vozilo_Osnovno::Registracija);
     QFont plates = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     plates.setPointSize(20);
     plates.setBold(true);
@@ -374,37 +375,37 @@ void TFDetaljno::reject()
 
 void TFDetaljno::Button1Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Narudzbe"), ui.ENar->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TOdrz, Fields::Odrzavanje::Broj_Narudzbe, ui.ENar->text(),
                                 QStringLiteral("Search orders"));
 }
 
 void TFDetaljno::Button2Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TOdrz, QStringLiteral("Broj_Racuna"), ui.ERac->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TOdrz, Fields::Odrzavanje::Broj_Racuna, ui.ERac->text(),
                                 QStringLiteral("Search invoice"));
 }
 
 void TFDetaljno::Button3Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Narudbe"), ui.ENar2->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TPopravci, Fields::Popravci::Br_Narudbe, ui.ENar2->text(),
                                 QStringLiteral("Search orders"));
 }
 
 void TFDetaljno::Button4Click()
 {
-    DetailActions::searchNumber(m_dm, m_dm.TPopravci, QStringLiteral("Br_Racuna"), ui.ERac2->text(),
+    DetailActions::searchNumber(m_dm, m_dm.TPopravci, Fields::Popravci::Br_Racuna, ui.ERac2->text(),
                                 QStringLiteral("Search invoice"));
 }
 
 void TFDetaljno::BitBtn2Click()
 {
-    DetailActions::totalExpense(m_dm, m_dm.TOdrz, QStringLiteral("Iznos"),
+    DetailActions::totalExpense(m_dm, m_dm.TOdrz, Fields::Odrzavanje::Iznos,
                                 QStringLiteral("Total expenses (regular maintenance)"));
 }
 
 void TFDetaljno::BitBtn3Click()
 {
-    DetailActions::totalExpense(m_dm, m_dm.TPopravci, QStringLiteral("Iznos"),
+    DetailActions::totalExpense(m_dm, m_dm.TPopravci, Fields::Popravci::Iznos,
                                 QStringLiteral("Total expenses (additional repairs)"));
 }
 
