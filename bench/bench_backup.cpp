@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     }
     const int vehicles = args.value(0, QStringLiteral("2000")).toInt();
     const int rows = args.value(1, QStringLiteral("50")).toInt();
-    out << "Building a fleet of " << vehicles << " vehicles with " << rows << " rows per vehicle in each detail table...\n";
+    out << "Building a fleet of " << vehicles << " vehicles with " << rows
+        << " rows per vehicle in each detail table...\n";
     out.flush();
     BenchFleet fleet(vehicles, rows);
     if (!keep.isEmpty() && !QFile::copy(fleet.path(), keep)) {
@@ -38,9 +39,8 @@ int main(int argc, char** argv)
     int n = 0;
     const QDateTime now = QDateTime::currentDateTime();
     bool ok = true;
-    const double backup = bestOfMs(3, [&] {
-        ok = ok && DatabaseBackup::make(fleet.path(), target.path(), now.addSecs(n++)).ok();
-    });
+    const double backup =
+        bestOfMs(3, [&] { ok = ok && DatabaseBackup::make(fleet.path(), target.path(), now.addSecs(n++)).ok(); });
     const double copy = bestOfMs(3, [&] {
         const QString to = target.filePath(QStringLiteral("copy-%1.dbfx").arg(n++));
         ok = ok && QFile::copy(fleet.path(), to);

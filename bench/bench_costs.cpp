@@ -6,9 +6,9 @@
 //                                    the six cost tables: 102 cost rows a vehicle)
 
 #include "BenchFleet.h"
+#include "costs/FleetCosts.h"
 #include "data/ControlsBatch.h"
 #include "data/DateTimes.h"
-#include "costs/FleetCosts.h"
 #include "data/TDM1.h"
 
 #include "support/TestPorts.h"
@@ -22,7 +22,9 @@ namespace {
 // distances) of the six cost tables, with no dates, no kinds and no period.
 qint64 plainSum(TDM1& dm)
 {
-    auto field = [](Dataset& table, const char* name) { return std::pair{&table, table.fieldIndex(QString::fromLatin1(name))}; };
+    auto field = [](Dataset& table, const char* name) {
+        return std::pair{&table, table.fieldIndex(QString::fromLatin1(name))};
+    };
     const std::pair<Dataset*, int> amounts[] = {field(dm.TOdrz, "Iznos"), field(dm.TPopravci, "Iznos"),
                                                 field(dm.TOsigPreg, "Ukupno"), field(dm.TOstali, "Cijena"),
                                                 field(dm.TLeasing, "Cijena")};

@@ -3,8 +3,8 @@
 
 #include "BenchFleet.h"
 #include "data/DateTimes.h"
-#include "report/DossierExport.h"
 #include "data/TDM1.h"
+#include "report/DossierExport.h"
 
 #include "support/TestPorts.h"
 

@@ -61,18 +61,26 @@ int main(int argc, char** argv)
 
     namespace V = Fields::Vozilo_Osnovno;
     qint64 sink = 0;
-    const double byName = timeWalk(vehicles, rounds, [](const Dataset& d) {
-        return d.integer(QStringLiteral("Snaga")) + d.integer(QStringLiteral("Servisni_Interval"))
-            + d.text(QStringLiteral("Registracija")).size() + d.text(QStringLiteral("Marka_Vozila")).size()
-            + d.integer(QStringLiteral("ID"));
-    }, sink);
-    const double byKey = timeWalk(vehicles, rounds, [](const Dataset& d) {
-        return d.integer(V::Snaga) + d.integer(V::Servisni_Interval) + d.text(V::Registracija).size()
-            + d.text(V::Marka_Vozila).size() + d.integer(V::ID);
-    }, sink);
+    const double byName = timeWalk(
+        vehicles, rounds,
+        [](const Dataset& d) {
+            return d.integer(QStringLiteral("Snaga")) + d.integer(QStringLiteral("Servisni_Interval"))
+                + d.text(QStringLiteral("Registracija")).size() + d.text(QStringLiteral("Marka_Vozila")).size()
+                + d.integer(QStringLiteral("ID"));
+        },
+        sink);
+    const double byKey = timeWalk(
+        vehicles, rounds,
+        [](const Dataset& d) {
+            return d.integer(V::Snaga) + d.integer(V::Servisni_Interval) + d.text(V::Registracija).size()
+                + d.text(V::Marka_Vozila).size() + d.integer(V::ID);
+        },
+        sink);
     out << "Five fields of each of " << count << " vehicles, median of " << rounds << " walks (checksum " << sink
         << ")\n";
     out << QStringLiteral("  by name:   %1 ms\n").arg(byName, 0, 'f', 2);
-    out << QStringLiteral("  by key:    %1 ms   (%2 x the time by name)\n").arg(byKey, 0, 'f', 2).arg(byKey / byName, 0, 'f', 2);
+    out << QStringLiteral("  by key:    %1 ms   (%2 x the time by name)\n")
+               .arg(byKey, 0, 'f', 2)
+               .arg(byKey / byName, 0, 'f', 2);
     return 0;
 }

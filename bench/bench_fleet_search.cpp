@@ -2,9 +2,9 @@
 // measured side by side in one run: its cost must grow with the fleet, not
 // with the fleet squared.
 
-#include "vehicle/DetailActions.h"
 #include "data/TDM1.h"
 #include "support/TestPorts.h"
+#include "vehicle/DetailActions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,8 @@ void fill(TDM1& dm, int vehicles, int rows)
             QVector<QVariant> r(m.fields.size());
             r[m.fieldIndex(QStringLiteral("ID"))] = ++key;
             r[m.fieldIndex(QStringLiteral("IDVozilo"))] = id;
-            r[m.fieldIndex(QStringLiteral("Datum_Servisa"))] = DateTime::fromDate(QDate(2020, 1, 1).addDays(k)).toVariant();
+            r[m.fieldIndex(QStringLiteral("Datum_Servisa"))] =
+                DateTime::fromDate(QDate(2020, 1, 1).addDays(k)).toVariant();
             r[m.fieldIndex(QStringLiteral("Broj_Narudzbe"))] = QStringLiteral("N-%1-%2").arg(id).arg(k);
             r[m.fieldIndex(QStringLiteral("Iznos"))] = qlonglong(10000 * k);
             detailRows.push_back(std::move(r));

@@ -6,8 +6,8 @@
 #include "BenchFleet.h"
 #include "data/Connection.h"
 #include "data/DatabaseFile.h"
-#include "tools/import/LegacyImport.h"
 #include "data/Schema.h"
+#include "tools/import/LegacyImport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,10 +127,17 @@ int main(int argc, char** argv)
         importMs = round == 0 ? imp : std::min(importMs, imp);
     }
 
-    out << "Rows: " << imported << " imported, " << scanned << " scanned (" << copies << " copies of " << fixture << ")\n";
-    out << QStringLiteral("plain libmdb scan: %1 ms, %2 rows/s\n").arg(scanMs, 0, 'f', 1).arg(scanned / (scanMs / 1000.0), 0, 'f', 0);
-    out << QStringLiteral("import:            %1 ms, %2 rows/s\n").arg(importMs, 0, 'f', 1).arg(imported / (importMs / 1000.0), 0, 'f', 0);
-    out << QStringLiteral("  of which reading %1 ms, writing %2 ms\n").arg(readingMs, 0, 'f', 1).arg(writingMs, 0, 'f', 1);
+    out << "Rows: " << imported << " imported, " << scanned << " scanned (" << copies << " copies of " << fixture
+        << ")\n";
+    out << QStringLiteral("plain libmdb scan: %1 ms, %2 rows/s\n")
+               .arg(scanMs, 0, 'f', 1)
+               .arg(scanned / (scanMs / 1000.0), 0, 'f', 0);
+    out << QStringLiteral("import:            %1 ms, %2 rows/s\n")
+               .arg(importMs, 0, 'f', 1)
+               .arg(imported / (importMs / 1000.0), 0, 'f', 0);
+    out << QStringLiteral("  of which reading %1 ms, writing %2 ms\n")
+               .arg(readingMs, 0, 'f', 1)
+               .arg(writingMs, 0, 'f', 1);
     out << QStringLiteral("import / scan: %1x (goal: at most 2x)\n").arg(importMs / scanMs, 0, 'f', 2);
     return imported == scanned ? 0 : 1;
 }

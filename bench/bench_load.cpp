@@ -34,11 +34,20 @@ qint64 plainScan(const QString& path)
             const int n = sqlite3_column_count(stmt);
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, i) & 1; break;
-                case SQLITE_FLOAT: touched += sqlite3_column_double(stmt, i) > 0; break;
-                case SQLITE_TEXT: touched += sqlite3_column_bytes(stmt, i); break;
-                case SQLITE_BLOB: touched += sqlite3_column_bytes(stmt, i); break;
-                default: break;
+                case SQLITE_INTEGER:
+                    touched += sqlite3_column_int64(stmt, i) & 1;
+                    break;
+                case SQLITE_FLOAT:
+                    touched += sqlite3_column_double(stmt, i) > 0;
+                    break;
+                case SQLITE_TEXT:
+                    touched += sqlite3_column_bytes(stmt, i);
+                    break;
+                case SQLITE_BLOB:
+                    touched += sqlite3_column_bytes(stmt, i);
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -70,7 +79,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     const int vehicles = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 2000;
     const int rows = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 50;
-    out << "Building a fleet of " << vehicles << " vehicles with " << rows << " rows per vehicle in each detail table...\n";
+    out << "Building a fleet of " << vehicles << " vehicles with " << rows
+        << " rows per vehicle in each detail table...\n";
     out.flush();
     BenchFleet fleet(vehicles, rows);
     // The generator's rows are freed; give their heap back, so that the
@@ -96,7 +106,8 @@ int main(int argc, char** argv)
     out << QString::asprintf("ratio ours / plain:              %9.2f\n", ours / raw);
     constexpr double MB = 1024.0 * 1024.0;
     out << QString::asprintf("database file:                   %9.1f MB\n", fileBytes / MB);
-    out << QString::asprintf("resident memory after the load:  %9.1f MB (%.1f MB before it)\n", residentAfter / MB, residentBefore / MB);
+    out << QString::asprintf("resident memory after the load:  %9.1f MB (%.1f MB before it)\n", residentAfter / MB,
+                             residentBefore / MB);
     out << QString::asprintf("ratio resident / file:           %9.2f\n", double(residentAfter) / double(fileBytes));
     out << "(rows in memory: " << dm.TGume.table().name << " " << (sink > 0 ? "loaded" : "empty") << ")\n";
     return 0;

@@ -20,7 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 void check(int rc, sqlite3* db)
 {
@@ -36,12 +39,14 @@ void plainPost(const QByteArray& path, int id, int km)
     sqlite3_busy_timeout(db, 5000);
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "UPDATE Gume SET Proizvodac = ?, Montaza_Datum = ?, Montaza_KM = ?, Demontaza_Datum = ?, Demontaza_KM = ?,"
-                             " Ukupno = ?, IND_Oznaka = ?, IND_Brzina = ?, Tip_Gume = ?, Korisnik = ?, Vrijeme = ?, IDVozilo = ?"
-                             " WHERE ID = ?",
-                             -1, &stmt, nullptr),
-          db);
+    check(
+        sqlite3_prepare_v2(
+            db,
+            "UPDATE Gume SET Proizvodac = ?, Montaza_Datum = ?, Montaza_KM = ?, Demontaza_Datum = ?, Demontaza_KM = ?,"
+            " Ukupno = ?, IND_Oznaka = ?, IND_Brzina = ?, Tip_Gume = ?, Korisnik = ?, Vrijeme = ?, IDVozilo = ?"
+            " WHERE ID = ?",
+            -1, &stmt, nullptr),
+        db);
     sqlite3_bind_text(stmt, 1, "Sava", -1, SQLITE_STATIC);
     sqlite3_bind_text(stmt, 2, "2024-03-01 00:00:00.000", -1, SQLITE_STATIC);
     sqlite3_bind_int(stmt, 3, km);
@@ -76,7 +81,8 @@ int main(int argc, char** argv)
     const int vehicles = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 2000;
     const int rows = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 50;
     const int posts = argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 200;
-    out << "Building a fleet of " << vehicles << " vehicles with " << rows << " rows per vehicle in each detail table...\n";
+    out << "Building a fleet of " << vehicles << " vehicles with " << rows
+        << " rows per vehicle in each detail table...\n";
     out.flush();
     BenchFleet fleet(vehicles, rows);
     const QByteArray path = fleet.path().toUtf8();

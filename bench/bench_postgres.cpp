@@ -10,9 +10,9 @@
 
 #include "BenchFleet.h"
 #include "data/DateTimes.h"
-#include "tools/DemoFleet.h"
 #include "data/Schema.h"
 #include "data/TDM1.h"
+#include "tools/DemoFleet.h"
 
 #include "support/TestPorts.h"
 
@@ -84,7 +84,8 @@ void plainCommit(PGconn* conn, int id, int serial)
     const QByteArray key = QByteArray::number(id);
     const char* values[] = {maker.constData(), key.constData()};
     run(conn, "BEGIN");
-    PGresult* r = PQexecParams(conn, "UPDATE \"Gume\" SET \"Proizvodac\" = $1 WHERE \"ID\" = $2", 2, nullptr, values, nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(conn, "UPDATE \"Gume\" SET \"Proizvodac\" = $1 WHERE \"ID\" = $2", 2, nullptr, values,
+                               nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         throw std::runtime_error(PQresultErrorMessage(r));
     PQclear(r);
@@ -123,7 +124,8 @@ int measure(int argc, char** argv)
         PQfinish(admin);
     }
     const QString url = cluster.url(QStringLiteral("bench"));
-    out << "Building a fleet of " << vehicles << " vehicles with " << rows << " rows per vehicle in each detail table...\n";
+    out << "Building a fleet of " << vehicles << " vehicles with " << rows
+        << " rows per vehicle in each detail table...\n";
     out.flush();
     DemoFleet::Options options;
     options.vehicles = vehicles;
@@ -156,24 +158,31 @@ int measure(int argc, char** argv)
     const int tyre = dm.TGume.integer(QStringLiteral("ID"));
     constexpr int Posts = 100;
     int serial = 0;
-    const double post = bestOfMs(3, [&] {
-        for (int i = 0; i < Posts; ++i) {
-            dm.TGume.edit();
-            dm.TGume.setText(QStringLiteral("Proizvodac"), QStringLiteral("Ours %1").arg(++serial));
-            dm.TGume.post();
-        }
-    }) / Posts;
-    const double commit = bestOfMs(3, [&] {
-        for (int i = 0; i < Posts; ++i)
-            plainCommit(plain, tyre, ++serial);
-    }) / Posts;
-    const double reconnecting = bestOfMs(3, [&] {
-        for (int i = 0; i < Posts; ++i) {
-            PGconn* once = connect(url);
-            plainCommit(once, tyre, ++serial);
-            PQfinish(once);
-        }
-    }) / Posts;
+    const double post =
+        bestOfMs(3,
+                 [&] {
+                     for (int i = 0; i < Posts; ++i) {
+                         dm.TGume.edit();
+                         dm.TGume.setText(QStringLiteral("Proizvodac"), QStringLiteral("Ours %1").arg(++serial));
+                         dm.TGume.post();
+                     }
+                 })
+        / Posts;
+    const double commit = bestOfMs(3,
+                                   [&] {
+                                       for (int i = 0; i < Posts; ++i)
+                                           plainCommit(plain, tyre, ++serial);
+                                   })
+        / Posts;
+    const double reconnecting = bestOfMs(3,
+                                         [&] {
+                                             for (int i = 0; i < Posts; ++i) {
+                                                 PGconn* once = connect(url);
+                                                 plainCommit(once, tyre, ++serial);
+                                                 PQfinish(once);
+                                             }
+                                         })
+        / Posts;
     PQfinish(plain);
     if (!ports.messages.shown.isEmpty()) {
         out << "A post failed: " << ports.messages.shown.first().text << "\n";
@@ -182,8 +191,8 @@ int measure(int argc, char** argv)
     out << QString::asprintf("one sub-record post (kept connection): %8.3f ms\n", post);
     out << QString::asprintf("one plain libpq commit of the row:     %8.3f ms\n", commit);
     out << QString::asprintf("ratio ours / plain:                    %8.2f\n", post / commit);
-    out << QString::asprintf("plain commit with a connection of its own: %8.3f ms (%.1f times the kept one)\n", reconnecting,
-                             reconnecting / commit);
+    out << QString::asprintf("plain commit with a connection of its own: %8.3f ms (%.1f times the kept one)\n",
+                             reconnecting, reconnecting / commit);
     out << "(values touched by the plain read: " << sink << ")\n";
     return 0;
 }

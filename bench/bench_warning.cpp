@@ -4,9 +4,9 @@
 #include "BenchFleet.h"
 #include "data/ControlsBatch.h"
 #include "data/DateTimes.h"
+#include "data/TDM1.h"
 #include "search/ExpiryWarning.h"
 #include "search/MaintenanceWarning.h"
-#include "data/TDM1.h"
 
 #include "support/TestPorts.h"
 
@@ -26,7 +26,8 @@ qint64 directScan(TDM1& dm, const DateTime& first, const DateTime& last)
         dm.TOsigPreg.last();
         const DateTime tested = dm.TOsigPreg.dateTime(QStringLiteral("Datum")).addDays(365);
         if (tested >= first && tested <= last)
-            listed += vehicles.text(QStringLiteral("Marka_Vozila")).size() + vehicles.text(QStringLiteral("Tip_Vozila")).size()
+            listed += vehicles.text(QStringLiteral("Marka_Vozila")).size()
+                + vehicles.text(QStringLiteral("Tip_Vozila")).size()
                 + vehicles.text(QStringLiteral("Registracija")).size();
     }
     return listed;
@@ -53,13 +54,15 @@ int main(int argc, char** argv)
     const double warning = bestOfMs(5, [&] { runExpiryWarning(dm, WarningKind::MotTest, from, to); });
     const int announcements = int(repaints.count()) / 5;
     qint64 sink = 0;
-    const double direct = bestOfMs(5, [&] { sink += directScan(dm, DateTime::fromDate(from), DateTime::fromDate(to)); });
+    const double direct =
+        bestOfMs(5, [&] { sink += directScan(dm, DateTime::fromDate(from), DateTime::fromDate(to)); });
     const double maintenance = bestOfMs(5, [&] { runMaintenanceWarning(dm, QStringLiteral("1000")); });
 
     out << QString::asprintf("MOT test warning (scan + temp.txt):    %8.1f ms\n", warning);
     out << QString::asprintf("the same scan on the table objects:    %8.1f ms\n", direct);
     out << QString::asprintf("ratio warning / direct scan:           %8.2f\n", warning / direct);
     out << QString::asprintf("annual maintenance warning:            %8.1f ms\n", maintenance);
-    out << "change announcements of the vehicle table per run: " << announcements << " (" << (sink >= 0 ? "scan done" : "") << ")\n";
+    out << "change announcements of the vehicle table per run: " << announcements << " ("
+        << (sink >= 0 ? "scan done" : "") << ")\n";
     return 0;
 }

@@ -91,7 +91,8 @@ int list(const QStringList& args)
         const std::optional<int> vehicles = DatabaseBackup::vehicleCount(backup.path);
         out << backup.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "  "
             << c.formattedDataSize(backup.size, 1, QLocale::DataSizeTraditionalFormat).rightJustified(9) << "  "
-            << (vehicles ? QStringLiteral("%1 vehicles").arg(*vehicles) : QStringLiteral("unreadable")).leftJustified(14)
+            << (vehicles ? QStringLiteral("%1 vehicles").arg(*vehicles) : QStringLiteral("unreadable"))
+                   .leftJustified(14)
             << "  " << QFileInfo(backup.path).fileName() << "\n";
     }
     return 0;
@@ -101,7 +102,8 @@ int list(const QStringList& args)
 
 bool handles(const QString& command)
 {
-    return command == QLatin1String("backup") || command == QLatin1String("restore") || command == QLatin1String("backups");
+    return command == QLatin1String("backup") || command == QLatin1String("restore")
+        || command == QLatin1String("backups");
 }
 
 int run(const QStringList& args)

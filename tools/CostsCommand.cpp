@@ -1,15 +1,15 @@
 #include "tools/CostsCommand.h"
 
-#include "ports/AppControl.h"
-#include "data/Connection.h"
 #include "costs/CostsCsv.h"
 #include "costs/CostsError.h"
+#include "costs/FleetCosts.h"
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseFile.h"
-#include "costs/FleetCosts.h"
+#include "data/TDM1.h"
+#include "ports/AppControl.h"
 #include "ports/Messages.h"
 #include "ports/Ports.h"
-#include "data/TDM1.h"
 
 #include <QDir>
 #include <QLocale>
@@ -39,7 +39,7 @@ private:
 // A console tool has no application to end: the caller stops on ApplicationEnded.
 class ConsoleAppControl : public AppControl {
 public:
-    void endApplication() override {}
+    void endApplication() override { }
 };
 
 int usage(const QString& text)
@@ -100,16 +100,18 @@ int costsCommand(const QStringList& arguments)
             dm.Konekcija.open();
             dm.Konekcija.close();
         } catch (const DatabaseError& e) {
-            QTextStream(stderr) << "motrino-db: cannot read " << DatabaseFile::shownName(file) << ": " << e.text() << "\n";
+            QTextStream(stderr) << "motrino-db: cannot read " << DatabaseFile::shownName(file) << ": " << e.text()
+                                << "\n";
             return 1;
         }
-        for (Dataset* table : {&dm.TVozilo_Osnovno, &dm.TOdrz, &dm.TPopravci, &dm.TOsigPreg, &dm.TOstali,
-                               &dm.TKilometri, &dm.TLeasing})
+        for (Dataset* table :
+             {&dm.TVozilo_Osnovno, &dm.TOdrz, &dm.TPopravci, &dm.TOsigPreg, &dm.TOstali, &dm.TKilometri, &dm.TLeasing})
             dm.open(*table);
         const std::vector<FleetCostRow> rows = FleetCosts::compute(dm, period);
         // Built whole before anything is written, so a failure leaves no half table.
         const QByteArray csv = CostsCsv::fleet(rows, QLocale(), CostsCsv::Numbers::Plain, QStringLiteral("\n"));
-        if (std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout) != size_t(csv.size()) || std::fflush(stdout) != 0) {
+        if (std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout) != size_t(csv.size())
+            || std::fflush(stdout) != 0) {
             QTextStream(stderr) << "motrino-db: cannot write to standard output.\n";
             return 1;
         }

@@ -87,7 +87,8 @@ int run(const QString& source, const QString& target, QTextStream& out, QTextStr
             // Read back and compared value by value: the copy is the same database, not merely as many rows.
             const auto written = byKey(table, valuesOf(table, to.session().readTable(table)));
             if (written != byKey(table, rows))
-                throw DatabaseError(DatabaseError::Kind::Other, QStringLiteral("table %1 reads back differently from the source").arg(table.name));
+                throw DatabaseError(DatabaseError::Kind::Other,
+                                    QStringLiteral("table %1 reads back differently from the source").arg(table.name));
             copied << qMakePair(table.name, qsizetype(rows.size()));
         }
         to.close();
@@ -104,12 +105,12 @@ int run(const QString& source, const QString& target, QTextStream& out, QTextStr
     out << "Copied " << sourceName << " to " << targetName << ":\n";
     qsizetype total = 0;
     for (const auto& [name, count] : copied) {
-        out << "  " << qSetFieldWidth(16) << Qt::left << name << qSetFieldWidth(0) << qSetFieldWidth(8) << Qt::right << count
-            << qSetFieldWidth(0) << " rows\n";
+        out << "  " << qSetFieldWidth(16) << Qt::left << name << qSetFieldWidth(0) << qSetFieldWidth(8) << Qt::right
+            << count << qSetFieldWidth(0) << " rows\n";
         total += count;
     }
-    out << "  " << qSetFieldWidth(16) << Qt::left << "total" << qSetFieldWidth(0) << qSetFieldWidth(8) << Qt::right << total
-        << qSetFieldWidth(0) << " rows, every value read back identical\n";
+    out << "  " << qSetFieldWidth(16) << Qt::left << "total" << qSetFieldWidth(0) << qSetFieldWidth(8) << Qt::right
+        << total << qSetFieldWidth(0) << " rows, every value read back identical\n";
     return 0;
 }
 

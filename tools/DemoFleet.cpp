@@ -4,8 +4,8 @@
 #include "data/DatabaseFile.h"
 #include "data/DateTime.h"
 #include "data/Fields.h"
-#include "users/PasswordDigest.h"
 #include "data/Schema.h"
+#include "users/PasswordDigest.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,16 +39,22 @@ const Model Models[] = {
 };
 
 const char* Sectors[] = {"Sales", "Logistics", "Management", "Field service", "Finance", "IT support"};
-const char* FirstNames[] = {"Ivan", "Ana", "Marko", "Petra", "Tomislav", "Maja", "Josip", "Ivana", "Luka", "Katarina", "Nikola", "Martina"};
-const char* LastNames[] = {"Horvat", "Kovačević", "Babić", "Marić", "Jurić", "Novak", "Knežević", "Vuković", "Perić", "Šarić"};
+const char* FirstNames[] = {"Ivan",  "Ana",   "Marko", "Petra",    "Tomislav", "Maja",
+                            "Josip", "Ivana", "Luka",  "Katarina", "Nikola",   "Martina"};
+const char* LastNames[] = {"Horvat", "Kovačević", "Babić",   "Marić", "Jurić",
+                           "Novak",  "Knežević",  "Vuković", "Perić", "Šarić"};
 const char* Insurers[] = {"Croatia osiguranje", "Allianz", "Generali", "Uniqa", "Wiener osiguranje"};
-const char* Services[] = {"AutoCentar Zagreb", "Servis Horvat d.o.o.", "Porsche Inter Auto", "Auto Kovač", "Euroservis"};
-const char* Streets[] = {"Ilica 120, Zagreb", "Slavonska avenija 6, Zagreb", "Vukovarska 33, Split", "Osječka 14, Rijeka", "Zagrebačka 2, Osijek"};
+const char* Services[] = {"AutoCentar Zagreb", "Servis Horvat d.o.o.", "Porsche Inter Auto", "Auto Kovač",
+                          "Euroservis"};
+const char* Streets[] = {"Ilica 120, Zagreb", "Slavonska avenija 6, Zagreb", "Vukovarska 33, Split",
+                         "Osječka 14, Rijeka", "Zagrebačka 2, Osijek"};
 const char* Plates[] = {"ZG", "ST", "RI", "OS", "ZD", "VŽ"};
 const char* TyreMakers[] = {"Michelin", "Continental", "Goodyear", "Sava", "Pirelli", "Bridgestone"};
-const char* Repairs[] = {"Replaced front brake pads", "Windscreen chip repaired", "Clutch replaced", "Headlight bulb replaced",
-                         "Air conditioning refilled", "Exhaust mounting welded", "Battery replaced", "Wiper blades replaced"};
-const char* Expenses[] = {"Car wash", "Motorway vignette", "Parking permit", "Interior cleaning", "Toll tag top-up", "Winter chains"};
+const char* Repairs[] = {"Replaced front brake pads", "Windscreen chip repaired",  "Clutch replaced",
+                         "Headlight bulb replaced",   "Air conditioning refilled", "Exhaust mounting welded",
+                         "Battery replaced",          "Wiper blades replaced"};
+const char* Expenses[] = {"Car wash",          "Motorway vignette", "Parking permit",
+                          "Interior cleaning", "Toll tag top-up",   "Winter chains"};
 
 template <typename T, size_t N>
 const T& pick(QRandomGenerator& rng, const T (&items)[N])
@@ -63,7 +69,10 @@ void set(QVector<QVariant>& row, const TableDef& table, const FieldKey& field, c
     row[table.fieldIndex(field)] = value;
 }
 
-QVariant at(const QDate& day, int hour = 0, int minute = 0) { return DateTime::fromDate(day, QTime(hour, minute)).toVariant(); }
+QVariant at(const QDate& day, int hour = 0, int minute = 0)
+{
+    return DateTime::fromDate(day, QTime(hour, minute)).toVariant();
+}
 
 } // namespace
 
@@ -112,13 +121,11 @@ void DemoFleet::addAccounts(DatabaseSession& session, bool withDemoUsers)
     rows.push_back(account(QStringLiteral("Administrator"), QString(), {QStringLiteral("*")}));
     if (withDemoUsers) {
         rows.push_back(account(QStringLiteral("Ana"), QStringLiteral("ana2026"),
-                               {A::VoziloNovo, A::VoziloOsnovno, A::VoziloDetaljno,
-                                A::VoziloPrint, A::PretKorisnik, A::PretRegistracija,
-                                A::PretSasija, A::UpozOsiguranje, A::UpozAparat,
+                               {A::VoziloNovo, A::VoziloOsnovno, A::VoziloDetaljno, A::VoziloPrint, A::PretKorisnik,
+                                A::PretRegistracija, A::PretSasija, A::UpozOsiguranje, A::UpozAparat,
                                 A::UpozRegistracija, A::UpozServis}));
         rows.push_back(account(QStringLiteral("Marko"), QStringLiteral("marko2026"),
-                               {A::PretKorisnik, A::PretRegistracija, A::UpozOsiguranje,
-                                A::UpozServis}));
+                               {A::PretKorisnik, A::PretRegistracija, A::UpozOsiguranje, A::UpozServis}));
     }
     session.insertRows(admin, rows);
 }
@@ -133,7 +140,8 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
     std::vector<QVector<QVariant>> vehicles;
     namespace V = Fields::Vozilo_Osnovno;
     vehicles.reserve(size_t(options.vehicles));
-    const QColor colours[] = {QColor(190, 30, 40), QColor(30, 70, 160), QColor(240, 240, 240), QColor(40, 40, 40), QColor(110, 130, 90)};
+    const QColor colours[] = {QColor(190, 30, 40), QColor(30, 70, 160), QColor(240, 240, 240), QColor(40, 40, 40),
+                              QColor(110, 130, 90)};
     const char* colourNames[] = {"Red", "Blue", "White", "Black", "Olive green"};
 
     for (int v = 0; v < options.vehicles; ++v) {
@@ -141,14 +149,22 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         QVector<QVariant> row = emptyRow(vozilo);
         const int colour = rng.bounded(5);
         const int year = 2012 + rng.bounded(14);
-        set(row, vozilo, V::Vrsta_Vozila, m.engine == QLatin1String("Diesel") && QString::fromUtf8(m.series) == QLatin1String("Transit") ? "Van" : "Passenger car");
+        set(row, vozilo, V::Vrsta_Vozila,
+            m.engine == QLatin1String("Diesel") && QString::fromUtf8(m.series) == QLatin1String("Transit")
+                ? "Van"
+                : "Passenger car");
         set(row, vozilo, V::Marka_Vozila, QString::fromUtf8(m.brand));
         set(row, vozilo, V::Tip_Vozila, QString::fromUtf8(m.series));
         set(row, vozilo, V::Registracija,
-            QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(pick(rng, Plates))).arg(1000 + v * 37 % 8999).arg(QChar(u'A' + v % 26)) + QChar(u'A' + (v / 26) % 26));
+            QStringLiteral("%1 %2-%3")
+                    .arg(QString::fromUtf8(pick(rng, Plates)))
+                    .arg(1000 + v * 37 % 8999)
+                    .arg(QChar(u'A' + v % 26))
+                + QChar(u'A' + (v / 26) % 26));
         set(row, vozilo, V::Model_Vozila, QString::fromUtf8(m.models[v / int(std::size(Models)) % 3]));
         set(row, vozilo, V::Boja_Vozila, QString::fromLatin1(colourNames[colour]));
-        set(row, vozilo, V::Broj_Sasije, QStringLiteral("TMB%1%2").arg(year).arg(100000000 + v * 7919, 10, 10, QChar(u'0')));
+        set(row, vozilo, V::Broj_Sasije,
+            QStringLiteral("TMB%1%2").arg(year).arg(100000000 + v * 7919, 10, 10, QChar(u'0')));
         set(row, vozilo, V::Proizvodac, QString::fromUtf8(m.brand) + QStringLiteral(" Group"));
         set(row, vozilo, V::Godina_Proizvodnje, year);
         set(row, vozilo, V::Vrsta_Motora, QString::fromLatin1(m.engine));
@@ -158,7 +174,8 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         set(row, vozilo, V::Broj_Prometne_Dozvole, QStringLiteral("PD-%1").arg(400000 + v * 13));
         set(row, vozilo, V::Broj_Knjizice_vozila, QStringLiteral("KV-%1").arg(700000 + v * 17));
         set(row, vozilo, V::Broj_INA_Kartice, QStringLiteral("7080 %1 %2").arg(1000 + v).arg(5000 + v * 3));
-        set(row, vozilo, V::Korisnik_Vozila, QString::fromUtf8(pick(rng, FirstNames)) + u' ' + QString::fromUtf8(pick(rng, LastNames)));
+        set(row, vozilo, V::Korisnik_Vozila,
+            QString::fromUtf8(pick(rng, FirstNames)) + u' ' + QString::fromUtf8(pick(rng, LastNames)));
         set(row, vozilo, V::Mob_Telefon_Korisnika, QStringLiteral("+385 91 %1").arg(2000000 + v * 4241));
         set(row, vozilo, V::Sektor, QString::fromLatin1(Sectors[v % int(std::size(Sectors))]));
         set(row, vozilo, V::Evid_Sifra, QStringLiteral("EV-%1").arg(v + 1, 4, 10, QChar(u'0')));
@@ -175,14 +192,18 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         const int insuranceOffset = v % 5 == 0 ? 3 + v % 25 : (v % 7 == 0 ? -(5 + v % 20) : 40 + rng.bounded(300));
         set(row, vozilo, V::Osiguranje_Datum, at(today.addDays(insuranceOffset)));
         set(row, vozilo, V::Osiguranje_Polica, QStringLiteral("POL-%1").arg(2026000 + v * 11));
-        const std::pair<const FieldKey&, const FieldKey&> items[] = {
-            {V::Prva_Pomoc_DANE, V::Prva_Pomoc_Datum},         {V::Trokut_DANE, V::Trokut_Datum},
-            {V::Rez_Sijalice_DANE, V::Rez_Sijalice_Datum},     {V::Uze_DANE, V::Uze_Datum},
-            {V::Vart_Aparat_DANE, V::Vart_Aparat_Datum},       {V::Rotir_Svijetlo_DANE, V::Rotir_Svijetlo_Datum},
-            {V::Naljepnica_DANE, V::Naljepnica_Datum},         {V::Audio_DANE, V::Audio_Datum},
-            {V::Prsluk_DANE, V::Prsluk_Datum}};
+        const std::pair<const FieldKey&, const FieldKey&> items[] = {{V::Prva_Pomoc_DANE, V::Prva_Pomoc_Datum},
+                                                                     {V::Trokut_DANE, V::Trokut_Datum},
+                                                                     {V::Rez_Sijalice_DANE, V::Rez_Sijalice_Datum},
+                                                                     {V::Uze_DANE, V::Uze_Datum},
+                                                                     {V::Vart_Aparat_DANE, V::Vart_Aparat_Datum},
+                                                                     {V::Rotir_Svijetlo_DANE, V::Rotir_Svijetlo_Datum},
+                                                                     {V::Naljepnica_DANE, V::Naljepnica_Datum},
+                                                                     {V::Audio_DANE, V::Audio_Datum},
+                                                                     {V::Prsluk_DANE, V::Prsluk_Datum}};
         for (const auto& [flag, date] : items) {
-            set(row, vozilo, flag, v % 11 == 3 && &flag == &V::Rotir_Svijetlo_DANE ? QStringLiteral("no") : QStringLiteral("yes"));
+            set(row, vozilo, flag,
+                v % 11 == 3 && &flag == &V::Rotir_Svijetlo_DANE ? QStringLiteral("no") : QStringLiteral("yes"));
             set(row, vozilo, date, at(today.addDays(60 + rng.bounded(700))));
         }
         const int extinguisherOffset = v % 4 == 1 ? 2 + v % 27 : (v % 9 == 0 ? -(3 + v % 30) : 45 + rng.bounded(500));
@@ -228,7 +249,9 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
     // The odometer of vehicle v a number of months ago: every table reads it at
     // the date of its own row, so tyres, services and monthly readings agree.
     const int history = 12 * (n + 1);
-    auto plainOdometer = [&](int v, int monthsAgo) { return 8000 + v * 1500 + (history - monthsAgo) * (1200 + v % 5 * 150); };
+    auto plainOdometer = [&](int v, int monthsAgo) {
+        return 8000 + v * 1500 + (history - monthsAgo) * (1200 + v % 5 * 150);
+    };
     // A few vehicles stand between 300 and 900 short of their next service today.
     auto shift = [&](int v) {
         if (v % 6 != 2)
@@ -257,13 +280,15 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         }
         set(row, t, Fields::Gume::IND_Oznaka, winter ? QStringLiteral("T") : QStringLiteral("H"));
         set(row, t, Fields::Gume::IND_Brzina, winter ? 190 : 210);
-        set(row, t, Fields::Gume::Tip_Gume, winter ? QStringLiteral("Winter") : (i % 3 == 2 ? QStringLiteral("S-W") : QStringLiteral("Summer")));
+        set(row, t, Fields::Gume::Tip_Gume,
+            winter ? QStringLiteral("Winter") : (i % 3 == 2 ? QStringLiteral("S-W") : QStringLiteral("Summer")));
     });
     detailRows("Odrzavanje", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
         set(row, t, Fields::Odrzavanje::Servis_Na, odometer(v, 12 * (count - i)));
         set(row, t, Fields::Odrzavanje::Datum_Servisa, at(today.addYears(-(count - i)).addDays(v % 30)));
         set(row, t, Fields::Odrzavanje::Broj_Narudzbe, QStringLiteral("NAR-%1-%2").arg(v + 1).arg(i + 1));
-        set(row, t, Fields::Odrzavanje::Broj_Racuna, QStringLiteral("R-%1/%2").arg(1000 + v * 10 + i).arg(today.year() - (count - i)));
+        set(row, t, Fields::Odrzavanje::Broj_Racuna,
+            QStringLiteral("R-%1/%2").arg(1000 + v * 10 + i).arg(today.year() - (count - i)));
         set(row, t, Fields::Odrzavanje::Iznos, qlonglong(1500000 + ((v * 131 + i * 977) % 40000) * 100 + (i % 2) * 50));
         set(row, t, Fields::Odrzavanje::Likvidacijski, 5000 + v * 10 + i);
     });
@@ -294,7 +319,8 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         set(row, t, Fields::OsigPreg::Ukupno, fee + insurance);
     });
     detailRows("OstaliTroskovi", [&](QVector<QVariant>& row, const TableDef& t, int v, int i, int count) {
-        set(row, t, Fields::OstaliTroskovi::Opis_Troska, QString::fromLatin1(Expenses[(v * 3 + i) % int(std::size(Expenses))]));
+        set(row, t, Fields::OstaliTroskovi::Opis_Troska,
+            QString::fromLatin1(Expenses[(v * 3 + i) % int(std::size(Expenses))]));
         set(row, t, Fields::OstaliTroskovi::Datum, at(today.addMonths(-(count - i) * 2).addDays(v % 28)));
         set(row, t, Fields::OstaliTroskovi::Cijena, qlonglong(100000 + ((v * 17 + i * 29) % 3000) * 100));
     });
@@ -308,7 +334,8 @@ void DemoFleet::addFleet(DatabaseSession& session, const Options& options)
         set(row, t, Fields::Kilometri::Zavrsno_Stanje, end);
         set(row, t, Fields::Kilometri::Ukupno, end - start);
         set(row, t, Fields::Kilometri::Lit, litres);
-        set(row, t, Fields::Kilometri::Prosjek, end != start ? std::nearbyint(litres / (end - start) * 10000.0) / 100.0 : 0.0);
+        set(row, t, Fields::Kilometri::Prosjek,
+            end != start ? std::nearbyint(litres / (end - start) * 10000.0) / 100.0 : 0.0);
         set(row, t, Fields::Kilometri::Trosak, std::nearbyint(litres * 1.52 * 100.0) / 100.0);
     });
 }

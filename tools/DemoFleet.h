@@ -12,10 +12,10 @@ class DemoFleet {
 public:
     struct Options {
         int vehicles = 30;
-        int rowsPerTable = 6;       // the most rows per vehicle in each detail table
-        bool variableRows = true;   // 2..rowsPerTable rows per vehicle instead of exactly rowsPerTable
+        int rowsPerTable = 6; // the most rows per vehicle in each detail table
+        bool variableRows = true; // 2..rowsPerTable rows per vehicle instead of exactly rowsPerTable
         bool pictures = true;
-        bool demoUsers = true;      // the accounts "Ana" and "Marko" beside "Administrator"
+        bool demoUsers = true; // the accounts "Ana" and "Marko" beside "Administrator"
         QDate today = QDate::currentDate();
         quint32 seed = 20261212;
     };

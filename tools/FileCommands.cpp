@@ -34,7 +34,8 @@ int create(const QString& command, const QStringList& args)
         QTextStream(stderr) << "motrino-db: " << error << "\n";
         return 1;
     }
-    QTextStream(stdout) << "Created " << DatabaseFile::shownName(file) << (command == QLatin1String("demo") ? " with the demo fleet." : ".") << "\n";
+    QTextStream(stdout) << "Created " << DatabaseFile::shownName(file)
+                        << (command == QLatin1String("demo") ? " with the demo fleet." : ".") << "\n";
     return 0;
 }
 
@@ -55,7 +56,8 @@ int check(const QStringList& args)
     if (DatabaseFile::isServer(file)) {
         const QStringList problems = DatabaseFile::check(file);
         QTextStream out(problems.isEmpty() ? stdout : stderr);
-        out << DatabaseFile::shownName(file) << ": " << (problems.isEmpty() ? QStringLiteral("sound") : problems.join(QStringLiteral("\n  "))) << "\n";
+        out << DatabaseFile::shownName(file) << ": "
+            << (problems.isEmpty() ? QStringLiteral("sound") : problems.join(QStringLiteral("\n  "))) << "\n";
         return problems.isEmpty() ? 0 : 1;
     }
     const DatabaseFile::CheckResult result = DatabaseFile::inspect(file, waitSeconds * 1000);

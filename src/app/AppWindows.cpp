@@ -1,14 +1,14 @@
 #include "app/AppWindows.h"
 
+#include "app/TFGlavni.h"
+#include "controls/ErrorGuard.h"
 #include "costs/CostsCommands.h"
 #include "data/TDM1.h"
-#include "app/TFGlavni.h"
-#include "users/TFLogIn.h"
 #include "help/HelpCommands.h"
-#include "users/UserCommands.h"
 #include "report/DossierExport.h"
-#include "controls/ErrorGuard.h"
 #include "search/SearchCommands.h"
+#include "users/TFLogIn.h"
+#include "users/UserCommands.h"
 #include "vehicle/VehicleCommands.h"
 
 #include <QAction>

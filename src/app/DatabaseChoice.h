@@ -9,7 +9,7 @@
 // is a PostgreSQL connection URL or the path of a database file.
 struct DatabaseChoice {
     QString location; // what the connection opens
-    QString error;    // a command line that names no database
+    QString error; // a command line that names no database
 
     static DatabaseChoice fromCommandLine(const QStringList& arguments, const QString& environment);
 };

@@ -1,7 +1,7 @@
 #include "app/MotrinoApplication.h"
 
-#include "ports/AppControl.h"
 #include "controls/ErrorGuard.h"
+#include "ports/AppControl.h"
 
 MotrinoApplication::MotrinoApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -10,10 +10,7 @@ MotrinoApplication::MotrinoApplication(int& argc, char** argv)
     setApplicationVersion(QStringLiteral("4.3"));
 }
 
-void MotrinoApplication::setMessages(Messages* messages)
-{
-    ErrorGuard::setMessages(messages);
-}
+void MotrinoApplication::setMessages(Messages* messages) { ErrorGuard::setMessages(messages); }
 
 bool MotrinoApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -32,7 +29,4 @@ bool MotrinoApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void MotrinoApplication::showException(const QString& text)
-{
-    ErrorGuard::report(text);
-}
+void MotrinoApplication::showException(const QString& text) { ErrorGuard::report(text); }

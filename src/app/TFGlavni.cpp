@@ -1,19 +1,20 @@
 #include "app/TFGlavni.h"
 
+#include "app/FleetListModel.h"
 #include "controls/DataGrid.h"
+#include "controls/ErrorGuard.h"
+#include "controls/GridColumn.h"
+#include "controls/ProductInfo.h"
 #include "data/Dataset.h"
 #include "data/Fields.h"
 #include "data/Rights.h"
-#include "controls/ErrorGuard.h"
-#include "app/FleetListModel.h"
-#include "controls/GridColumn.h"
-#include "controls/ProductInfo.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -64,8 +64,9 @@ QString withoutAccelerators(const QString& text)
 } // namespace
 
 TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                              | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                      | Qt::MSWindowsFixedSizeDialogHint)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("FGlavni"));
@@ -122,10 +123,7 @@ TFGlavni::TFGlavni(TDM1& dm, QWidget* parent)
     DVozilo_OsnovnoDataChange();
 }
 
-TFGlavni::~TFGlavni()
-{
-    m_dm.TVozilo_Osnovno.filterRecord = nullptr;
-}
+TFGlavni::~TFGlavni() { m_dm.TVozilo_Osnovno.filterRecord = nullptr; }
 
 void TFGlavni::createMenus()
 {
@@ -268,10 +266,7 @@ void TFGlavni::createStatusBar()
     bar->setFixedHeight(ClientHeight - GridHeight - StripHeight);
 }
 
-void TFGlavni::FormCreate()
-{
-    m_dm.openAllTables();
-}
+void TFGlavni::FormCreate() { m_dm.openAllTables(); }
 
 void TFGlavni::DVozilo_OsnovnoDataChange()
 {
@@ -320,15 +315,9 @@ void TFGlavni::ApplyRights(const Dataset& account)
     ui.GNovi->setEnabled(ui.MVoziloNovo->isEnabled());
 }
 
-void TFGlavni::Databaseupdate1Click()
-{
-    m_dm.openAllTables();
-}
+void TFGlavni::Databaseupdate1Click() { m_dm.openAllTables(); }
 
-void TFGlavni::Izlaz2Click()
-{
-    close();
-}
+void TFGlavni::Izlaz2Click() { close(); }
 
 void TFGlavni::PopupMenu1Popup()
 {

@@ -1,18 +1,18 @@
-#include "users/AccountRules.h"
-#include "ports/AppControl.h"
 #include "app/AppWindows.h"
-#include "data/BackgroundBackup.h"
 #include "app/DatabaseChoice.h"
+#include "app/MotrinoApplication.h"
+#include "app/TFGlavni.h"
+#include "data/BackgroundBackup.h"
 #include "data/DatabaseFile.h"
 #include "data/DateTimes.h"
-#include "app/MotrinoApplication.h"
+#include "data/TDM1.h"
+#include "ports/AppControl.h"
 #include "ui/QtAppControl.h"
 #include "ui/QtDesktop.h"
 #include "ui/QtMessages.h"
 #include "ui/QtPause.h"
 #include "ui/QtWaitIndicator.h"
-#include "data/TDM1.h"
-#include "app/TFGlavni.h"
+#include "users/AccountRules.h"
 #include "users/TFLogIn.h"
 
 #include <QDir>
@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     app.setMessages(&messages);
     const Ports ports{&messages, &desktop, &pause, &appControl, &waitIndicator};
 
-    const DatabaseChoice database = DatabaseChoice::fromCommandLine(app.arguments(), qEnvironmentVariable("MOTRINO_DATABASE"));
+    const DatabaseChoice database =
+        DatabaseChoice::fromCommandLine(app.arguments(), qEnvironmentVariable("MOTRINO_DATABASE"));
     if (!database.error.isEmpty()) {
         QTextStream(stderr) << "motrino: " << database.error << "\n";
         return 2;

@@ -1,10 +1,10 @@
 #include "controls/DBDateEdit.h"
 
-#include "data/Dataset.h"
 #include "controls/ErrorGuard.h"
 #include "controls/FieldFormat.h"
-#include "data/FieldText.h"
 #include "controls/FieldLink.h"
+#include "data/Dataset.h"
+#include "data/FieldText.h"
 
 #include <QScopedValueRollback>
 
@@ -29,15 +29,9 @@ DBDateEdit::DBDateEdit(Dataset& dataset, const QString& field, QWidget* parent)
     refresh();
 }
 
-QString DBDateEdit::caption() const
-{
-    return m_caption.isEmpty() ? m_link->field().name : m_caption;
-}
+QString DBDateEdit::caption() const { return m_caption.isEmpty() ? m_link->field().name : m_caption; }
 
-QDate DBDateEdit::date() const
-{
-    return FieldFormat::parseDate(text());
-}
+QDate DBDateEdit::date() const { return FieldFormat::parseDate(text()); }
 
 void DBDateEdit::pickDate(const QDate& date)
 {
@@ -85,7 +79,8 @@ bool DBDateEdit::commitTyped()
     if (!parsed) {
         if (m_refusedText != text()) {
             m_refusedText = text();
-            ErrorGuard::report(FieldFormat::refusal(caption(), m_link->field(), text()), QStringLiteral("Invalid value"));
+            ErrorGuard::report(FieldFormat::refusal(caption(), m_link->field(), text()),
+                               QStringLiteral("Invalid value"));
         }
         return false;
     }
@@ -103,10 +98,13 @@ void DBDateEdit::finished()
     if (commitTyped() || !isVisible())
         return;
     // Back to the box whose text was refused, once the message is closed.
-    QMetaObject::invokeMethod(this, [this] {
-        if (isVisible() && isModified())
-            setFocus(Qt::OtherFocusReason);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && isModified())
+                setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void DBDateEdit::showCalendar()

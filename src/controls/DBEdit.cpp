@@ -1,9 +1,9 @@
 #include "controls/DBEdit.h"
 
-#include "data/Dataset.h"
 #include "controls/ErrorGuard.h"
 #include "controls/FieldFormat.h"
 #include "controls/FieldLink.h"
+#include "data/Dataset.h"
 
 #include <QScopedValueRollback>
 
@@ -21,10 +21,7 @@ DBEdit::DBEdit(Dataset& dataset, const QString& field, QWidget* parent)
     refresh();
 }
 
-QString DBEdit::caption() const
-{
-    return m_caption.isEmpty() ? m_link->field().name : m_caption;
-}
+QString DBEdit::caption() const { return m_caption.isEmpty() ? m_link->field().name : m_caption; }
 
 void DBEdit::setDataReadOnly(bool on)
 {
@@ -70,7 +67,8 @@ bool DBEdit::commitTyped()
     if (!parsed) {
         if (m_refusedText != text()) {
             m_refusedText = text();
-            ErrorGuard::report(FieldFormat::refusal(caption(), m_link->field(), text()), QStringLiteral("Invalid value"));
+            ErrorGuard::report(FieldFormat::refusal(caption(), m_link->field(), text()),
+                               QStringLiteral("Invalid value"));
         }
         return false;
     }
@@ -88,8 +86,11 @@ void DBEdit::finished()
     if (commitTyped() || !isVisible())
         return;
     // Back to the box whose text was refused, once the message is closed.
-    QMetaObject::invokeMethod(this, [this] {
-        if (isVisible() && isModified())
-            setFocus(Qt::OtherFocusReason);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && isModified())
+                setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }

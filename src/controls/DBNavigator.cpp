@@ -1,8 +1,8 @@
 #include "controls/DBNavigator.h"
 
 #include "controls/DataGrid.h"
-#include "data/Dataset.h"
 #include "controls/ErrorGuard.h"
+#include "data/Dataset.h"
 
 #include <QApplication>
 
@@ -92,10 +92,10 @@ DBNavigator::DBNavigator(Dataset& dataset, Buttons buttons, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     const ButtonInfo all[] = {
-        {First, "First record", QColor(30, 30, 120)},   {Prior, "Prior record", QColor(30, 30, 120)},
-        {Next, "Next record", QColor(30, 30, 120)},     {Last, "Last record", QColor(30, 30, 120)},
-        {Insert, "Insert record", QColor(0, 110, 0)},   {Delete, "Delete record", QColor(170, 0, 0)},
-        {Post, "Post edit", QColor(0, 110, 0)},         {Cancel, "Cancel edit", QColor(170, 0, 0)},
+        {First, "First record", QColor(30, 30, 120)}, {Prior, "Prior record", QColor(30, 30, 120)},
+        {Next, "Next record", QColor(30, 30, 120)},   {Last, "Last record", QColor(30, 30, 120)},
+        {Insert, "Insert record", QColor(0, 110, 0)}, {Delete, "Delete record", QColor(170, 0, 0)},
+        {Post, "Post edit", QColor(0, 110, 0)},       {Cancel, "Cancel edit", QColor(170, 0, 0)},
     };
     for (const ButtonInfo& info : all) {
         if (!buttons.testFlag(info.which))

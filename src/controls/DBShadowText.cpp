@@ -44,10 +44,7 @@ QSize DBShadowText::sizeHint() const
     return {fm.averageCharWidth() * 12 + m_offset + 2, fm.height() + m_offset + 2};
 }
 
-QRect DBShadowText::textArea() const
-{
-    return rect().adjusted(1, 1, -m_offset - 1, -m_offset - 1);
-}
+QRect DBShadowText::textArea() const { return rect().adjusted(1, 1, -m_offset - 1, -m_offset - 1); }
 
 QString DBShadowText::shownText() const
 {

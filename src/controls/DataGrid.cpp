@@ -1,10 +1,10 @@
 #include "controls/DataGrid.h"
 
 #include "controls/DataGridDelegate.h"
-#include "data/Dataset.h"
 #include "controls/DatasetTableModel.h"
 #include "controls/ErrorGuard.h"
 #include "controls/FieldFormat.h"
+#include "data/Dataset.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -105,13 +105,10 @@ void DataGrid::setReadOnly(bool on)
         m_model->setReadOnly(on);
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
-void DataGrid::setRowMarker(bool on)
-{
-    verticalHeader()->setVisible(on);
-}
+void DataGrid::setRowMarker(bool on) { verticalHeader()->setVisible(on); }
 
 void DataGrid::followDataset(int row)
 {
@@ -144,14 +141,17 @@ void DataGrid::moveDataset(const QModelIndex& current)
     // that could not be posted (the user has been told why).
     const bool moved = !m_refusedEditor && ErrorGuard::run([&] { dataset.moveTo(current.row()); });
     if (!moved) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (!m_model)
-                return;
-            if (m_refusedEditor)
-                setCurrentIndex(cellOf(m_refusedEditor));
-            else
-                followDataset(m_model->currentRow());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_model)
+                    return;
+                if (m_refusedEditor)
+                    setCurrentIndex(cellOf(m_refusedEditor));
+                else
+                    followDataset(m_model->currentRow());
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (dataset.recNo() != current.row())
@@ -181,7 +181,8 @@ void DataGrid::commitData(QWidget* editor)
         m_refusedEditor = editor;
         m_refusedText = text;
         if (!told) {
-            const QString caption = DatasetTableModel::headerText(m_model->columns().at(cell.column()).caption).trimmed();
+            const QString caption =
+                DatasetTableModel::headerText(m_model->columns().at(cell.column()).caption).trimmed();
             ErrorGuard::report(FieldFormat::refusal(caption, field, text), QStringLiteral("Invalid value"));
         }
         return;
@@ -197,15 +198,18 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         if (hint != QAbstractItemDelegate::RevertModelCache) {
             // The refused text stays in its cell, in front, to be corrected (Esc drops it).
             QPointer<QWidget> kept = editor;
-            QMetaObject::invokeMethod(this, [this, kept] {
-                if (!kept || !m_model)
-                    return;
-                const QModelIndex cell = cellOf(kept);
-                if (currentIndex() != cell)
-                    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
-                if (kept->isVisible())
-                    kept->setFocus(Qt::OtherFocusReason);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, kept] {
+                    if (!kept || !m_model)
+                        return;
+                    const QModelIndex cell = cellOf(kept);
+                    if (currentIndex() != cell)
+                        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+                    if (kept->isVisible())
+                        kept->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
             return;
         }
         m_refusedEditor = nullptr;
@@ -266,7 +270,8 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 
 void DataGrid::handleKey(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (event->modifiers() & Qt::ControlModifier)) {
         // Ctrl+Tab belongs to the pages the grid sits on, not to the cells.
         event->ignore();
         return;

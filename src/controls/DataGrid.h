@@ -73,5 +73,5 @@ private:
     bool m_readOnly = false;
     bool m_following = false;
     QPointer<QWidget> m_refusedEditor; // the open editor whose text was refused
-    QString m_refusedText;             // the text the user was told about
+    QString m_refusedText; // the text the user was told about
 };

@@ -90,9 +90,10 @@ void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         // The grid reads the text before it gets here; a model of another kind may still refuse it.
         const auto* table = tableModel(index);
         if (table && !FieldFormat::parse(table->fieldOf(index.column()), text))
-            ErrorGuard::report(FieldFormat::refusal(DatasetTableModel::headerText(table->columns().at(index.column()).caption),
-                                                    table->fieldOf(index.column()), text),
-                               QStringLiteral("Invalid value"));
+            ErrorGuard::report(
+                FieldFormat::refusal(DatasetTableModel::headerText(table->columns().at(index.column()).caption),
+                                     table->fieldOf(index.column()), text),
+                QStringLiteral("Invalid value"));
     });
 }
 

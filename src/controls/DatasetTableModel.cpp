@@ -1,11 +1,11 @@
 #include "controls/DatasetTableModel.h"
 
-#include "data/Dataset.h"
 #include "controls/FieldFormat.h"
+#include "data/Dataset.h"
 #include "data/FieldText.h"
 
-#include <QDate>
 #include "data/DateTime.h"
+#include <QDate>
 
 DatasetTableModel::DatasetTableModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -27,15 +27,9 @@ const FieldDef& DatasetTableModel::fieldOf(int column) const
     return m_dataset->table().fields.at(m_fieldIndexes.at(column));
 }
 
-void DatasetTableModel::setReadOnly(bool readOnly)
-{
-    m_readOnly = readOnly;
-}
+void DatasetTableModel::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
-int DatasetTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
+int DatasetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
 {
@@ -125,8 +119,8 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
     }
 
     // An editor that closes without a change must not start an edit.
-    const bool same = (newValue.isNull() && previous.isNull())
-        || (!newValue.isNull() && !previous.isNull() && newValue == previous);
+    const bool same =
+        (newValue.isNull() && previous.isNull()) || (!newValue.isNull() && !previous.isNull() && newValue == previous);
     if (same)
         return true;
 

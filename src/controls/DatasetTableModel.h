@@ -5,7 +5,6 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-
 class Dataset;
 struct FieldDef;
 
@@ -53,6 +52,6 @@ private:
     Dataset* m_dataset = nullptr; // outlives the model: table objects live as long as the data module
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndexes;
-    int m_rows = 0;      // the row count last announced to views
+    int m_rows = 0; // the row count last announced to views
     bool m_readOnly = false;
 };

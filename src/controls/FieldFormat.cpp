@@ -124,16 +124,23 @@ QString refusal(const QString& caption, const FieldDef& field, const QString& te
     switch (field.type) {
     case FieldType::Integer:
     case FieldType::AutoInc:
-        return (problem == NumberText::Problem::Ambiguous ? twoWays : QStringLiteral("%1 is not a whole number that %2 can take.").arg(typed, name))
+        return (problem == NumberText::Problem::Ambiguous
+                    ? twoWays
+                    : QStringLiteral("%1 is not a whole number that %2 can take.").arg(typed, name))
             + QStringLiteral("\n\nType a whole number from %1 to %2 without separators, for example 125000.")
                   .arg(std::numeric_limits<int>::min())
                   .arg(std::numeric_limits<int>::max());
     case FieldType::Float:
-        return (problem == NumberText::Problem::Ambiguous ? twoWays : QStringLiteral("%1 is not a number that %2 can take.").arg(typed, name))
+        return (problem == NumberText::Problem::Ambiguous
+                    ? twoWays
+                    : QStringLiteral("%1 is not a number that %2 can take.").arg(typed, name))
             + QStringLiteral("\n\nType a number with a decimal point or comma, for example 12.5 or 12,5.");
     case FieldType::Money:
-        return (problem == NumberText::Problem::Ambiguous ? twoWays : QStringLiteral("%1 is not an amount that %2 can take.").arg(typed, name))
-            + QStringLiteral("\n\nType an amount with at most four decimals, for example 1234.50, 1234,50, 1,234.50 or 1.234,50.");
+        return (problem == NumberText::Problem::Ambiguous
+                    ? twoWays
+                    : QStringLiteral("%1 is not an amount that %2 can take.").arg(typed, name))
+            + QStringLiteral("\n\nType an amount with at most four decimals, for example 1234.50, 1234,50, 1,234.50 or "
+                             "1.234,50.");
     case FieldType::DateTime: {
         const QDate example(2026, 12, 31);
         return QStringLiteral("%1 is not a date that %2 can take.").arg(typed, name)
@@ -150,9 +157,6 @@ QString refusal(const QString& caption, const FieldDef& field, const QString& te
     return QStringLiteral("%1 cannot be taken in %2.").arg(typed, name);
 }
 
-bool isEditable(const FieldDef& field)
-{
-    return field.type != FieldType::AutoInc && field.type != FieldType::Blob;
-}
+bool isEditable(const FieldDef& field) { return field.type != FieldType::AutoInc && field.type != FieldType::Blob; }
 
 } // namespace FieldFormat

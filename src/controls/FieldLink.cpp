@@ -18,20 +18,14 @@ FieldLink::FieldLink(Dataset& dataset, const QString& field, QObject* parent, st
     connect(&dataset, &Dataset::rowChanged, this, again);
 }
 
-const FieldDef& FieldLink::field() const
-{
-    return m_dataset->table().fields.at(m_field);
-}
+const FieldDef& FieldLink::field() const { return m_dataset->table().fields.at(m_field); }
 
 bool FieldLink::hasRecord() const
 {
     return m_dataset->isActive() && (m_dataset->isEditing() || m_dataset->recordCount() > 0);
 }
 
-QVariant FieldLink::value() const
-{
-    return hasRecord() ? m_dataset->value(m_field) : QVariant();
-}
+QVariant FieldLink::value() const { return hasRecord() ? m_dataset->value(m_field) : QVariant(); }
 
 void FieldLink::startEdit()
 {

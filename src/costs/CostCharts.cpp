@@ -2,9 +2,9 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFont>
-#include <QCategoryAxis>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
 #include <QLineSeries>
@@ -39,8 +39,8 @@ QValueAxis* amountAxis(const QString& title)
 
 // Bars of one set per kind over named categories; `amount(kind, i)` gives category i's figure.
 template <typename Series, typename Amount>
-QChart* kindBars(const QString& title, const QStringList& categories, std::initializer_list<CostKind> kinds, Amount amount,
-                 bool horizontal)
+QChart* kindBars(const QString& title, const QStringList& categories, std::initializer_list<CostKind> kinds,
+                 Amount amount, bool horizontal)
 {
     QChart* chart = newChart(title);
     auto* series = new Series;
@@ -131,8 +131,9 @@ QChart* CostCharts::monthly(const VehicleCosts& costs, const QLocale& locale)
     auto* months = new QCategoryAxis;
     months->setTitleText(QStringLiteral("Month"));
     months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const QString format = locale.dateFormat(QLocale::ShortFormat).contains(QStringLiteral("yyyy")) ? QStringLiteral("MM/yyyy")
-                                                                                                   : QStringLiteral("MM/yy");
+    const QString format = locale.dateFormat(QLocale::ShortFormat).contains(QStringLiteral("yyyy"))
+        ? QStringLiteral("MM/yyyy")
+        : QStringLiteral("MM/yy");
     if (any) {
         const int step = std::max(1, (last - first) / 11 + 1);
         for (int x = first; x <= last; x += step)

@@ -15,7 +15,7 @@
 struct CostFigures {
     std::array<Money, CostKindCount> byKind{};
     qint64 distance = 0; // sum of the mileage rows' distances
-    double fuel = 0;     // litres or gallons bought; not money
+    double fuel = 0; // litres or gallons bought; not money
 
     Money amount(CostKind kind) const { return byKind[size_t(kind)]; }
     void add(CostKind kind, Money amount) { byKind[size_t(kind)] += amount; }

@@ -7,12 +7,12 @@
 // The kinds of cost a vehicle's records hold, one per detail table that
 // carries an amount. The order is the order of the columns and of the stacks.
 enum class CostKind {
-    Maintenance,  // Odrzavanje.Iznos
-    Repairs,      // Popravci.Iznos
+    Maintenance, // Odrzavanje.Iznos
+    Repairs, // Popravci.Iznos
     MotInsurance, // OsigPreg.Ukupno
-    Other,        // OstaliTroskovi.Cijena
-    Fuel,         // Kilometri.Trosak
-    Leasing,      // Leasing.Cijena
+    Other, // OstaliTroskovi.Cijena
+    Fuel, // Kilometri.Trosak
+    Leasing, // Leasing.Cijena
 };
 
 inline constexpr int CostKindCount = 6;

@@ -8,9 +8,6 @@ struct CostPeriod {
     QDate from;
     QDate to;
 
-    bool contains(const QDate& day) const
-    {
-        return (from.isNull() || day >= from) && (to.isNull() || day <= to);
-    }
+    bool contains(const QDate& day) const { return (from.isNull() || day >= from) && (to.isNull() || day <= to); }
     static CostPeriod year(int y) { return {QDate(y, 1, 1), QDate(y, 12, 31)}; }
 };

@@ -28,7 +28,10 @@ struct DatedTable {
     int date;
     int amount;
     DatedTable(const Dataset& t, CostKind k, const FieldKey& dateField, const FieldKey& amountField)
-        : table(t), kind(k), date(t.fieldIndex(dateField)), amount(t.fieldIndex(amountField))
+        : table(t)
+        , kind(k)
+        , date(t.fieldIndex(dateField))
+        , amount(t.fieldIndex(amountField))
     {
     }
     void read(const std::function<void(const CostRow&)>& visit) const

@@ -17,10 +17,10 @@ class TDM1;
 // every view of the costs.
 struct CostRow {
     CostKind kind;
-    QDate date;           // null: the row carries no date (leasing, an unreadable month)
+    QDate date; // null: the row carries no date (leasing, an unreadable month)
     Money amount;
-    qint64 distance = 0;  // mileage rows: the distance driven
-    double fuel = 0;      // mileage rows: the fuel bought
+    qint64 distance = 0; // mileage rows: the distance driven
+    double fuel = 0; // mileage rows: the fuel bought
 };
 
 // Reads the cost rows of the current vehicle from the detail tables that

@@ -13,7 +13,11 @@ const CostKind PeriodKinds[] = {CostKind::Maintenance, CostKind::Repairs, CostKi
 
 class Rows {
 public:
-    Rows(QStandardItemModel* model, const QLocale& locale) : m_model(model), m_locale(locale) {}
+    Rows(QStandardItemModel* model, const QLocale& locale)
+        : m_model(model)
+        , m_locale(locale)
+    {
+    }
 
     void text(const QString& value, const QVariant& sortKey = {})
     {
@@ -109,7 +113,8 @@ QStandardItemModel* CostTables::fleet(const std::vector<FleetCostRow>& vehicles,
     return model;
 }
 
-QStandardItemModel* CostTables::sectors(const std::vector<SectorCostRow>& sectors, QObject* parent, const QLocale& locale)
+QStandardItemModel* CostTables::sectors(const std::vector<SectorCostRow>& sectors, QObject* parent,
+                                        const QLocale& locale)
 {
     QStringList header{QStringLiteral("Sector"), QStringLiteral("Vehicles")};
     for (CostKind kind : PeriodKinds)

@@ -1,11 +1,11 @@
 #include "costs/CostsCommands.h"
 
 #include "costs/CostsWindowParts.h"
-#include "data/Dataset.h"
 #include "costs/FleetCostsWindow.h"
-#include "ports/Messages.h"
-#include "data/TDM1.h"
 #include "costs/VehicleCostsWindow.h"
+#include "data/Dataset.h"
+#include "data/TDM1.h"
+#include "ports/Messages.h"
 
 CostsCommands::CostsCommands(TDM1& dm, QWidget* parentWindow)
     : QObject(parentWindow)
@@ -24,7 +24,8 @@ void CostsCommands::MVehicleCostsClick()
 {
     CostsWindowParts::guarded(m_dm.ports(), [this] {
         if (m_dm.TVozilo_Osnovno.isEmpty()) {
-            m_dm.ports().messages->information(QStringLiteral("No vehicle is selected."), QStringLiteral("Vehicle costs"));
+            m_dm.ports().messages->information(QStringLiteral("No vehicle is selected."),
+                                               QStringLiteral("Vehicle costs"));
             return;
         }
         m_vehicle->showCurrentVehicle();

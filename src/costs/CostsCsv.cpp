@@ -4,7 +4,11 @@ namespace {
 
 class Writer {
 public:
-    Writer(QChar separator, QString lineEnd) : m_separator(separator), m_lineEnd(std::move(lineEnd)) {}
+    Writer(QChar separator, QString lineEnd)
+        : m_separator(separator)
+        , m_lineEnd(std::move(lineEnd))
+    {
+    }
     void text(const QString& value) { cell(CostsCsv::textField(value, m_separator)); }
     void number(const QString& value) { cell(CostsCsv::numberField(value, m_separator)); }
     void endRow()
@@ -77,10 +81,7 @@ QString CostsCsv::textField(const QString& text, QChar separator)
     return quoted(guard ? u'\'' + text : text, separator);
 }
 
-QString CostsCsv::numberField(const QString& number, QChar separator)
-{
-    return quoted(number, separator);
-}
+QString CostsCsv::numberField(const QString& number, QChar separator) { return quoted(number, separator); }
 
 QString CostsCsv::plainAmount(Money amount)
 {

@@ -15,7 +15,7 @@
 namespace CostsCsv {
 
 enum class Numbers {
-    Plain,  // a "." before the decimals, no grouping, every decimal kept: for other programs
+    Plain, // a "." before the decimals, no grouping, every decimal kept: for other programs
     Locale, // the locale's separators and grouping, two decimals: for spreadsheets
 };
 

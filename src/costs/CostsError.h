@@ -8,7 +8,11 @@
 // largest amount, for instance.
 class CostsError : public std::runtime_error {
 public:
-    explicit CostsError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit CostsError(const QString& text)
+        : std::runtime_error(text.toStdString())
+        , m_text(text)
+    {
+    }
     QString text() const { return m_text; }
 
 private:

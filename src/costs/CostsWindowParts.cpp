@@ -1,8 +1,8 @@
 #include "costs/CostsWindowParts.h"
 
 #include "costs/CostsError.h"
-#include "ports/Messages.h"
 #include "data/DocumentFile.h"
+#include "ports/Messages.h"
 #include "ports/Ports.h"
 
 #include <QChartView>

@@ -1,8 +1,8 @@
 #include "costs/FleetCosts.h"
 
-#include "data/ControlsBatch.h"
 #include "costs/CostRows.h"
 #include "costs/CostsError.h"
+#include "data/ControlsBatch.h"
 #include "data/Dataset.h"
 #include "data/Fields.h"
 #include "data/TDM1.h"
@@ -83,8 +83,9 @@ std::vector<FleetCostRow> FleetCosts::compute(TDM1& dm, const CostPeriod& period
             });
             finish(row.total, row.per100, row.period);
         } catch (const std::overflow_error&) {
-            throw CostsError(QStringLiteral("The costs of the vehicle %1 exceed the largest amount that can be added up.")
-                                 .arg(row.plates));
+            throw CostsError(
+                QStringLiteral("The costs of the vehicle %1 exceed the largest amount that can be added up.")
+                    .arg(row.plates));
         }
         rows.push_back(std::move(row));
     }

@@ -19,11 +19,11 @@ struct FleetCostRow {
     QString series;
     QString model;
     QString sector;
-    CostFigures period;          // rows dated inside the period
-    Money total;                 // the kinds of `period` added up
+    CostFigures period; // rows dated inside the period
+    Money total; // the kinds of `period` added up
     std::optional<Money> per100; // total per 100 distance units; none for no distance
-    Money leasingUndated;        // every leasing instalment, whatever the period
-    Money fuelUndated;           // fuel of mileage rows whose month cannot be read
+    Money leasingUndated; // every leasing instalment, whatever the period
+    Money fuelUndated; // fuel of mileage rows whose month cannot be read
 };
 
 // The same figures added up over the vehicles of one sector.

@@ -53,12 +53,12 @@ public:
         QRadioButton* FromTo = nullptr;
         QDateEdit* From = nullptr;
         QDateEdit* To = nullptr;
-        QTabWidget* Pages = nullptr;         // "Vehicles", "By sector"
-        QTableView* VehicleTable = nullptr;  // sortable, through a proxy
-        QChartView* TopChart = nullptr;      // the most expensive vehicles
+        QTabWidget* Pages = nullptr; // "Vehicles", "By sector"
+        QTableView* VehicleTable = nullptr; // sortable, through a proxy
+        QChartView* TopChart = nullptr; // the most expensive vehicles
         QTableView* SectorTable = nullptr;
         QChartView* SectorChart = nullptr;
-        QPushButton* ExportCsv = nullptr;    // "Export CSV..."
+        QPushButton* ExportCsv = nullptr; // "Export CSV..."
         QPushButton* CloseButton = nullptr;
     };
     Ui ui;

@@ -81,9 +81,8 @@ VehicleCostsWindow::VehicleCostsWindow(TDM1& dm, QWidget* parent)
     buttons->addWidget(ui.CloseButton);
     column->addLayout(buttons);
 
-    connect(ui.ExportCsv, &QPushButton::clicked, this, [this] {
-        CostsWindowParts::guarded(m_dm.ports(), [this] { ExportClick(); });
-    });
+    connect(ui.ExportCsv, &QPushButton::clicked, this,
+            [this] { CostsWindowParts::guarded(m_dm.ports(), [this] { ExportClick(); }); });
     connect(ui.CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     ui.YearChart->setChart(new QChart);
     ui.MonthChart->setChart(new QChart);
@@ -111,8 +110,9 @@ void VehicleCostsWindow::showCurrentVehicle()
     if (!vehicles.isEmpty()) {
         m_plates = vehicles.text(Fields::Vozilo_Osnovno::Registracija);
         ui.Vehicle->setText(QStringLiteral("%1 %2, %3 (%4)")
-                             .arg(vehicles.text(Fields::Vozilo_Osnovno::Marka_Vozila), vehicles.text(Fields::Vozilo_Osnovno::Tip_Vozila),
-                                  vehicles.text(Fields::Vozilo_Osnovno::Model_Vozila), m_plates));
+                                .arg(vehicles.text(Fields::Vozilo_Osnovno::Marka_Vozila),
+                                     vehicles.text(Fields::Vozilo_Osnovno::Tip_Vozila),
+                                     vehicles.text(Fields::Vozilo_Osnovno::Model_Vozila), m_plates));
     }
     CostsWindowParts::replaceChart(ui.YearChart, CostCharts::yearly(m_costs));
     CostsWindowParts::replaceChart(ui.MonthChart, CostCharts::monthly(m_costs));

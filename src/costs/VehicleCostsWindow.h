@@ -31,12 +31,12 @@ public:
 
     // The window's controls, each named like its object name.
     struct Ui {
-        QLabel* Vehicle = nullptr;         // brand, series, model and plates
-        QTabWidget* Pages = nullptr;       // "By year", "By month"
-        QChartView* YearChart = nullptr;   // stacked bars per year
-        QTableView* YearTable = nullptr;   // the same figures with totals
-        QChartView* MonthChart = nullptr;  // cost and fuel per 100 km
-        QPushButton* ExportCsv = nullptr;  // "Export CSV..."
+        QLabel* Vehicle = nullptr; // brand, series, model and plates
+        QTabWidget* Pages = nullptr; // "By year", "By month"
+        QChartView* YearChart = nullptr; // stacked bars per year
+        QTableView* YearTable = nullptr; // the same figures with totals
+        QChartView* MonthChart = nullptr; // cost and fuel per 100 km
+        QPushButton* ExportCsv = nullptr; // "Export CSV..."
         QPushButton* CloseButton = nullptr;
     };
     Ui ui;

@@ -83,18 +83,23 @@ Result run(const QString& databasePath, const QDateTime& now, const DatabaseBack
     const QFileInfo folderInfo(folder);
     const QString writable = folderInfo.exists() ? folder : folderInfo.absolutePath();
     if (!QFileInfo(writable).isWritable())
-        return {Kind::Skipped, {}, QStringLiteral("%1 cannot be written here.").arg(QDir::toNativeSeparators(writable)), {}};
+        return {Kind::Skipped,
+                {},
+                QStringLiteral("%1 cannot be written here.").arg(QDir::toNativeSeparators(writable)),
+                {}};
     if (!due(DatabaseBackup::list(folder, databasePath), now))
         return {Kind::NotDue, {}, {}, {}};
     if (!QDir().mkpath(folder))
-        return {Kind::Failed, {}, QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)), {}};
+        return {
+            Kind::Failed, {}, QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)), {}};
 
     QLockFile lock(QDir(folder).filePath(QStringLiteral(".backup.lock")));
     lock.setStaleLockTime(StaleLockMs);
     if (!lock.tryLock(0)) {
         if (lock.error() == QLockFile::LockFailedError)
             return {Kind::Skipped, {}, QStringLiteral("Another workstation is making the backup."), {}};
-        return {Kind::Failed, {}, QStringLiteral("Cannot lock the folder %1.").arg(QDir::toNativeSeparators(folder)), {}};
+        return {
+            Kind::Failed, {}, QStringLiteral("Cannot lock the folder %1.").arg(QDir::toNativeSeparators(folder)), {}};
     }
     // The workstation that held the lock before may have just made today's backup.
     if (!due(DatabaseBackup::list(folder, databasePath), now))

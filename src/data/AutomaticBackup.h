@@ -13,10 +13,10 @@ namespace AutomaticBackup {
 
 struct Result {
     enum class Kind {
-        Made,     // a backup was written (path)
-        NotDue,   // a backup of the last 24 hours exists
-        Skipped,  // nothing to do here: no file, no right to write, another workstation at it (text says which)
-        Failed,   // the backup was tried and failed (text)
+        Made, // a backup was written (path)
+        NotDue, // a backup of the last 24 hours exists
+        Skipped, // nothing to do here: no file, no right to write, another workstation at it (text says which)
+        Failed, // the backup was tried and failed (text)
     };
     Kind kind = Kind::NotDue;
     QString path;

@@ -28,7 +28,8 @@ void BackgroundBackup::start()
     m_thread = QThread::create([this] {
         DatabaseBackup::Options options;
         options.cancel = &m_cancel;
-        const AutomaticBackup::Result result = AutomaticBackup::run(m_databasePath, QDateTime::currentDateTime(), options);
+        const AutomaticBackup::Result result =
+            AutomaticBackup::run(m_databasePath, QDateTime::currentDateTime(), options);
         if (result.kind != AutomaticBackup::Result::Kind::Failed)
             return;
         const QString text = QStringLiteral("Automatic backup failed: ") + result.text;

@@ -15,13 +15,17 @@ std::vector<Dataset*> vehicleScanTables(TDM1& dm)
 
 } // namespace
 
-ControlsBatch::ControlsBatch(std::vector<Dataset*> tables) : m_tables(std::move(tables))
+ControlsBatch::ControlsBatch(std::vector<Dataset*> tables)
+    : m_tables(std::move(tables))
 {
     for (Dataset* table : m_tables)
         table->disableControls();
 }
 
-ControlsBatch::ControlsBatch(TDM1& dm) : ControlsBatch(vehicleScanTables(dm)) {}
+ControlsBatch::ControlsBatch(TDM1& dm)
+    : ControlsBatch(vehicleScanTables(dm))
+{
+}
 
 ControlsBatch::~ControlsBatch()
 {

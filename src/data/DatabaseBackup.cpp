@@ -64,7 +64,8 @@ bool copyFile(const QString& from, const QString& to, QString* error)
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
-            *error = QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, n < 0 ? in.errorString() : out.errorString());
+            *error =
+                QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, n < 0 ? in.errorString() : out.errorString());
             out.remove();
             return false;
         }
@@ -216,7 +217,9 @@ Outcome copyLive(const QString& databasePath, const QString& target, const Optio
     if (isBusy(stepped))
         return {Failure::Busy, {}, busyText(databasePath)};
     if (stepped != SQLITE_DONE)
-        return {Failure::Io, {}, QStringLiteral("Cannot copy %1: %2").arg(databasePath, QString::fromUtf8(sqlite3_errstr(stepped)))};
+        return {Failure::Io,
+                {},
+                QStringLiteral("Cannot copy %1: %2").arg(databasePath, QString::fromUtf8(sqlite3_errstr(stepped)))};
     if (sqlite3_close(copy.db) != SQLITE_OK)
         return {Failure::Io, {}, QStringLiteral("Cannot write %1: %2").arg(target, copy.error())};
     copy.db = nullptr;
@@ -258,7 +261,8 @@ bool copyThroughConnection(sqlite3* db, const QString& to, QString* error)
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (sqlite3_int64 offset = 0; offset < size;) {
         const int n = int(std::min<sqlite3_int64>(buffer.size(), size - offset));
-        if (file->pMethods->xRead(file, buffer.data(), n, offset) != SQLITE_OK || out.write(buffer.constData(), n) != n) {
+        if (file->pMethods->xRead(file, buffer.data(), n, offset) != SQLITE_OK
+            || out.write(buffer.constData(), n) != n) {
             *error = QStringLiteral("Cannot copy the database file to %1.").arg(to);
             out.remove();
             return false;
@@ -276,8 +280,9 @@ bool copyThroughConnection(sqlite3* db, const QString& to, QString* error)
 QString asideName(const QString& databasePath, const QDateTime& when)
 {
     const QFileInfo info(databasePath);
-    return info.absoluteDir().filePath(QStringLiteral("%1-before-restore-%2.%3")
-                                           .arg(baseOf(databasePath), when.toString(StampFormat), suffixOf(databasePath)));
+    return info.absoluteDir().filePath(
+        QStringLiteral("%1-before-restore-%2.%3")
+            .arg(baseOf(databasePath), when.toString(StampFormat), suffixOf(databasePath)));
 }
 
 // A current file that SQLite cannot read at all is moved aside as it is,
@@ -299,13 +304,16 @@ Outcome replaceByRename(const QString& backupPath, const QString& databasePath, 
         }
     }
     const bool journalMoved = !aside.isEmpty() && QFileInfo::exists(journal);
-    if ((journalMoved && !QFile::rename(journal, aside + QStringLiteral("-journal"))) || !QFile::rename(temp, databasePath)) {
+    if ((journalMoved && !QFile::rename(journal, aside + QStringLiteral("-journal")))
+        || !QFile::rename(temp, databasePath)) {
         if (journalMoved)
             QFile::rename(aside + QStringLiteral("-journal"), journal);
         if (!aside.isEmpty())
             QFile::rename(aside, databasePath);
         QFile::remove(temp);
-        return {Failure::Io, {}, QStringLiteral("Cannot put the backup in place of %1; nothing was changed.").arg(databasePath)};
+        return {Failure::Io,
+                {},
+                QStringLiteral("Cannot put the backup in place of %1; nothing was changed.").arg(databasePath)};
     }
     return {Failure::None, aside, {}};
 }
@@ -314,8 +322,9 @@ Outcome replaceByRename(const QString& backupPath, const QString& databasePath, 
 
 QString serverDatabaseText()
 {
-    return QStringLiteral("The database is on a PostgreSQL server: back it up and restore it with the server's own tools "
-                          "(pg_dump and pg_restore). Motrino makes no backups of a server database.");
+    return QStringLiteral(
+        "The database is on a PostgreSQL server: back it up and restore it with the server's own tools "
+        "(pg_dump and pg_restore). Motrino makes no backups of a server database.");
 }
 
 QString defaultFolder(const QString& databasePath)
@@ -330,9 +339,9 @@ QString fileName(const QString& databasePath, const QDateTime& taken)
 
 std::optional<QDateTime> takenFrom(const QString& fileName, const QString& databasePath)
 {
-    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{8}-\\d{6})\\.%2$")
-                                         .arg(QRegularExpression::escape(baseOf(databasePath)),
-                                              QRegularExpression::escape(suffixOf(databasePath))));
+    const QRegularExpression pattern(
+        QStringLiteral("^%1-(\\d{8}-\\d{6})\\.%2$")
+            .arg(QRegularExpression::escape(baseOf(databasePath)), QRegularExpression::escape(suffixOf(databasePath))));
     const QRegularExpressionMatch match = pattern.match(fileName);
     if (!match.hasMatch())
         return std::nullopt;
@@ -359,7 +368,9 @@ Outcome make(const QString& databasePath, const QString& folder, const QDateTime
     if (DatabaseFile::isServer(databasePath))
         return {Failure::NotOurs, {}, serverDatabaseText()};
     if (!QFileInfo(databasePath).isFile())
-        return {Failure::Missing, {}, QStringLiteral("No such database file: %1").arg(QDir::toNativeSeparators(databasePath))};
+        return {Failure::Missing,
+                {},
+                QStringLiteral("No such database file: %1").arg(QDir::toNativeSeparators(databasePath))};
     if (!QDir().mkpath(folder))
         return {Failure::Io, {}, QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder))};
     const QDir dir(folder);
@@ -376,11 +387,13 @@ Outcome make(const QString& databasePath, const QString& folder, const QDateTime
     }
     if (!problems.isEmpty()) {
         QFile::remove(temp);
-        return {Failure::Damaged, {},
+        return {Failure::Damaged,
+                {},
                 QStringLiteral("The copy of %1 failed its check, so it was not kept: %2")
                     .arg(QDir::toNativeSeparators(databasePath), problems.join(QStringLiteral(" ")))};
     }
-    const QString written = renameToFreeName(temp, [&](int i) { return dir.filePath(fileName(databasePath, now.addSecs(i))); });
+    const QString written =
+        renameToFreeName(temp, [&](int i) { return dir.filePath(fileName(databasePath, now.addSecs(i))); });
     if (written.isEmpty()) {
         QFile::remove(temp);
         return {Failure::Io, {}, QStringLiteral("Cannot name the backup in %1.").arg(QDir::toNativeSeparators(folder))};
@@ -396,11 +409,15 @@ Outcome restore(const QString& backupPath, const QString& databasePath, const QD
         return {Failure::Missing, {}, QStringLiteral("No such backup: %1").arg(QDir::toNativeSeparators(backupPath))};
     const QStringList problems = soundnessProblems(backupPath);
     if (!problems.isEmpty())
-        return {Failure::Damaged, {},
+        return {Failure::Damaged,
+                {},
                 QStringLiteral("%1 is not a sound backup, so nothing was restored: %2")
                     .arg(QDir::toNativeSeparators(backupPath), problems.join(QStringLiteral(" ")))};
     if (QFileInfo(backupPath).canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
-        return {Failure::Io, {}, QStringLiteral("%1 is the database itself; nothing was restored.").arg(QDir::toNativeSeparators(backupPath))};
+        return {Failure::Io,
+                {},
+                QStringLiteral("%1 is the database itself; nothing was restored.")
+                    .arg(QDir::toNativeSeparators(backupPath))};
     if (!QFileInfo::exists(databasePath) || !hasSqliteHeader(databasePath))
         return replaceByRename(backupPath, databasePath, now);
 
@@ -449,7 +466,10 @@ Outcome restore(const QString& backupPath, const QString& databasePath, const QD
         return replaceByRename(backupPath, databasePath, now);
     }
     if (stepped != SQLITE_OK) // a fleet database has far more than one page, so never SQLITE_DONE here
-        return abandon({Failure::Io, {}, QStringLiteral("Cannot restore %1: %2").arg(databasePath, QString::fromUtf8(sqlite3_errstr(stepped)))});
+        return abandon(
+            {Failure::Io,
+             {},
+             QStringLiteral("Cannot restore %1: %2").arg(databasePath, QString::fromUtf8(sqlite3_errstr(stepped)))});
 
     const QFileInfo info(databasePath);
     const QString temp = temporaryName(info.absoluteDir(), info.fileName());
@@ -459,18 +479,25 @@ Outcome restore(const QString& backupPath, const QString& databasePath, const QD
     const QString aside = renameToFreeName(temp, [&](int i) { return asideName(databasePath, now.addSecs(i)); });
     if (aside.isEmpty()) {
         QFile::remove(temp);
-        return abandon({Failure::Io, {}, QStringLiteral("Cannot keep a copy of %1 beside it; nothing was changed.").arg(databasePath)});
+        return abandon({Failure::Io,
+                        {},
+                        QStringLiteral("Cannot keep a copy of %1 beside it; nothing was changed.").arg(databasePath)});
     }
     stepped = step(backup, -1, options);
     if (stepped != SQLITE_DONE) {
         QFile::remove(aside);
-        return abandon({isBusy(stepped) ? Failure::Busy : Failure::Io, {},
-                        (isBusy(stepped) ? busyText(databasePath) : QStringLiteral("Cannot restore %1: %2").arg(databasePath, QString::fromUtf8(sqlite3_errstr(stepped))))
+        return abandon({isBusy(stepped) ? Failure::Busy : Failure::Io,
+                        {},
+                        (isBusy(stepped) ? busyText(databasePath)
+                                         : QStringLiteral("Cannot restore %1: %2")
+                                               .arg(databasePath, QString::fromUtf8(sqlite3_errstr(stepped))))
                             + QStringLiteral(" Nothing was changed.")});
     }
     if (sqlite3_backup_finish(backup) != SQLITE_OK) {
         QFile::remove(aside);
-        return {Failure::Io, {}, QStringLiteral("Cannot restore %1: %2 Nothing was changed.").arg(databasePath, current.error())};
+        return {Failure::Io,
+                {},
+                QStringLiteral("Cannot restore %1: %2 Nothing was changed.").arg(databasePath, current.error())};
     }
     return {Failure::None, aside, {}};
 }

@@ -35,18 +35,18 @@ QList<Entry> list(const QString& folder, const QString& databasePath);
 
 enum class Failure {
     None,
-    Missing,       // the database (or the backup) does not exist
-    NotOurs,       // a file that is not a fleet database
-    Damaged,       // the backup, or the copy just taken, fails the integrity or schema check
-    Busy,          // another workstation holds the file longer than we wait
+    Missing, // the database (or the backup) does not exist
+    NotOurs, // a file that is not a fleet database
+    Damaged, // the backup, or the copy just taken, fails the integrity or schema check
+    Busy, // another workstation holds the file longer than we wait
     Cancelled,
-    Io,            // a folder or file that cannot be created, written or renamed
+    Io, // a folder or file that cannot be created, written or renamed
 };
 
 struct Outcome {
     Failure failure = Failure::None;
-    QString path;  // the backup written; after a restore, where the previous file was kept (may be empty)
-    QString text;  // what went wrong, for the user
+    QString path; // the backup written; after a restore, where the previous file was kept (may be empty)
+    QString text; // what went wrong, for the user
     bool ok() const { return failure == Failure::None; }
 };
 
@@ -71,7 +71,8 @@ Outcome make(const QString& databasePath, const QString& folder, const QDateTime
 // file is kept beside it as "<name>-before-restore-YYYYMMDD-HHMMSS.dbfx".
 // Refuses a backup that fails its check and a database that another
 // workstation is writing.
-Outcome restore(const QString& backupPath, const QString& databasePath, const QDateTime& now, const Options& options = {});
+Outcome restore(const QString& backupPath, const QString& databasePath, const QDateTime& now,
+                const Options& options = {});
 
 // The number of vehicles in a backup; empty when it cannot be read.
 std::optional<int> vehicleCount(const QString& path);

@@ -10,18 +10,23 @@ class DatabaseError : public std::runtime_error {
 public:
     enum class Kind {
         CannotOpen, // the file is missing, or cannot be opened at all
-        NotOurs,    // not a fleet database, or its tables and fields differ from ours
-        Duplicate,  // a unique or primary key value repeated
-        Conflict,   // the row was changed or deleted elsewhere since it was loaded
-        Busy,       // another workstation held the file longer than we wait
-        Locked,     // a lock inside this workstation's own connection
-        Corrupt,    // the file is damaged
-        ReadOnly,   // the file or its folder cannot be written
-        IoError,    // reading or writing the file failed (a full disk, a lost share)
+        NotOurs, // not a fleet database, or its tables and fields differ from ours
+        Duplicate, // a unique or primary key value repeated
+        Conflict, // the row was changed or deleted elsewhere since it was loaded
+        Busy, // another workstation held the file longer than we wait
+        Locked, // a lock inside this workstation's own connection
+        Corrupt, // the file is damaged
+        ReadOnly, // the file or its folder cannot be written
+        IoError, // reading or writing the file failed (a full disk, a lost share)
         Other,
     };
     DatabaseError(Kind kind, const QString& text, int failedEdit = -1)
-        : std::runtime_error(text.toStdString()), m_kind(kind), m_text(text), m_failedEdit(failedEdit) {}
+        : std::runtime_error(text.toStdString())
+        , m_kind(kind)
+        , m_text(text)
+        , m_failedEdit(failedEdit)
+    {
+    }
     Kind kind() const { return m_kind; }
     QString text() const { return m_text; }
     // The index of the held edit the batch failed on, -1 when the failure belongs to no single edit.

@@ -59,7 +59,8 @@ void removeWithJournal(const QString& path)
 
 bool syncPath(const QString& path, bool directory)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
@@ -72,7 +73,8 @@ bool syncPath(const QString& path, bool directory)
 bool publish(const QString& temporary, const QString& path, QString* error)
 {
     if (!syncPath(temporary, false))
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(temporary, QString::fromLocal8Bit(std::strerror(errno))));
+        return fail(error,
+                    QStringLiteral("Cannot write %1: %2").arg(temporary, QString::fromLocal8Bit(std::strerror(errno))));
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(path);
     int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
@@ -83,8 +85,9 @@ bool publish(const QString& temporary, const QString& path, QString* error)
             ::unlink(from.constData());
     }
     if (rc != 0) {
-        const QString why = errno == EEXIST ? QStringLiteral("File already exists: ") + path
-                                            : QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        const QString why = errno == EEXIST
+            ? QStringLiteral("File already exists: ") + path
+            : QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return fail(error, why);
     }
     syncPath(QFileInfo(path).absolutePath(), true);
@@ -139,9 +142,9 @@ QString unquotedName(const QString& token)
 
 // One column (or table constraint) of a CREATE TABLE statement.
 struct ColumnDefinition {
-    QString key;    // the name, upper case, for matching
-    QString name;   // the name as written
-    QString text;   // the definition with single spaces, as shown
+    QString key; // the name, upper case, for matching
+    QString name; // the name as written
+    QString text; // the definition with single spaces, as shown
     QString normal; // the definition as compared
 };
 
@@ -192,7 +195,9 @@ QList<ColumnDefinition> columnDefinitions(const QString& createSql)
 QHash<QString, QPair<QString, QString>> schemaOf(sqlite3* db, int* rc)
 {
     QStringList rows;
-    *rc = query(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"), &rows);
+    *rc = query(
+        db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+        &rows);
     QHash<QString, QPair<QString, QString>> schema;
     for (const QString& row : rows)
         schema.insert(row.section(u'|', 1, 1), {row.section(u'|', 0, 0), row.section(u'|', 2)});
@@ -236,7 +241,8 @@ QStringList schemaDifferences(const QHash<QString, QPair<QString, QString>>& fou
         }
         for (const ColumnDefinition& c : actual)
             if (!expectedOrder.contains(c.key))
-                differences << QStringLiteral("The table %1 has a field or constraint %2 that is not ours.").arg(table.name, c.name);
+                differences << QStringLiteral("The table %1 has a field or constraint %2 that is not ours.")
+                                   .arg(table.name, c.name);
         QStringList common, expectedCommon;
         for (const QString& key : actualOrder)
             if (expectedOrder.contains(key))
@@ -285,7 +291,8 @@ QString truncation(const QString& path)
         return QString();
     const QByteArray header = file.read(100);
     if (header.size() < 100)
-        return QStringLiteral("The file is %1 bytes long, shorter than its own header: it was cut off.").arg(file.size());
+        return QStringLiteral("The file is %1 bytes long, shorter than its own header: it was cut off.")
+            .arg(file.size());
     quint64 pageSize = bigEndian(header, 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
@@ -296,7 +303,8 @@ QString truncation(const QString& path)
         return QString(); // the page count is not kept in this header: SQLite counts the file itself
     const quint64 expected = pages * pageSize;
     if (quint64(file.size()) < expected)
-        return QStringLiteral("The file is %1 bytes long, but its header counts %2 pages of %3 bytes (%4 bytes): it was cut off.")
+        return QStringLiteral(
+                   "The file is %1 bytes long, but its header counts %2 pages of %3 bytes (%4 bytes): it was cut off.")
             .arg(file.size())
             .arg(pages)
             .arg(pageSize)
@@ -321,7 +329,8 @@ QString shownName(const QString& location)
     QString shown = location;
     // user:secret@host and ?password=secret
     static const QRegularExpression userPassword(QStringLiteral("^([a-zA-Z]+://[^:/@?]*):[^@/?]*@"));
-    static const QRegularExpression passwordParameter(QStringLiteral("([?&]password=)[^&]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passwordParameter(QStringLiteral("([?&]password=)[^&]*"),
+                                                      QRegularExpression::CaseInsensitiveOption);
     shown.replace(userPassword, QStringLiteral("\\1:***@"));
     shown.replace(passwordParameter, QStringLiteral("\\1***"));
     return shown;
@@ -372,7 +381,6 @@ void remove(const QString& location)
         QFile::remove(location);
 }
 
-
 QString verdictText(Verdict verdict)
 {
     switch (verdict) {
@@ -414,7 +422,9 @@ CheckResult inspect(const QString& path, int waitMs)
         if (magic != SqliteMagic) {
             result.verdict = info.size() > 0 && SqliteMagic.startsWith(magic) ? Verdict::Damaged : Verdict::NotOurs;
             result.details << (result.verdict == Verdict::Damaged
-                                   ? QStringLiteral("The file is %1 bytes long, shorter than its own header: it was cut off.").arg(info.size())
+                                   ? QStringLiteral(
+                                         "The file is %1 bytes long, shorter than its own header: it was cut off.")
+                                         .arg(info.size())
                                    : QStringLiteral("The file is not a database."));
             return result;
         }
@@ -431,10 +441,12 @@ CheckResult inspect(const QString& path, int waitMs)
     // interrupted write, as the next workstation to open the file would.
     const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
+                             nullptr);
     if (rc != SQLITE_OK) {
         result.verdict = Verdict::Missing;
-        result.details << QStringLiteral("Cannot open %1: %2").arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+        result.details
+            << QStringLiteral("Cannot open %1: %2").arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
         sqlite3_close(db);
         return result;
     }
@@ -455,20 +467,24 @@ CheckResult inspect(const QString& path, int waitMs)
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             result.verdict = Verdict::Locked;
-            result.details << QStringLiteral("Another workstation held a lock on the file for %1 s; nothing was checked. Try again later.")
-                                  .arg(waitMs / 1000.0);
+            result.details
+                << QStringLiteral(
+                       "Another workstation held a lock on the file for %1 s; nothing was checked. Try again later.")
+                       .arg(waitMs / 1000.0);
             return result;
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
             if (journalBefore) {
                 result.verdict = Verdict::NeedsRecovery;
-                result.details << QStringLiteral("An interrupted write left the journal %1, which must be rolled back "
-                                                 "before the file can be read, and this check cannot write to the file or "
-                                                 "its folder.")
+                result.details << QStringLiteral(
+                                      "An interrupted write left the journal %1, which must be rolled back "
+                                      "before the file can be read, and this check cannot write to the file or "
+                                      "its folder.")
                                       .arg(QFileInfo(journal).fileName())
-                               << QStringLiteral("Keep the journal next to the file, and run this check again, or start "
-                                                 "Motrino once, as a user who can write to the folder: that rolls it back.");
+                               << QStringLiteral(
+                                      "Keep the journal next to the file, and run this check again, or start "
+                                      "Motrino once, as a user who can write to the folder: that rolls it back.");
                 return result;
             }
             break;
@@ -539,14 +555,21 @@ CheckResult inspect(const QString& path, int waitMs)
             if (table.masterTable != QLatin1String("Vozilo_Osnovno"))
                 continue;
             rows.clear();
-            if (query(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" IS NULL").arg(table.name, table.linkField), &rows) == SQLITE_DONE
+            if (query(
+                    db,
+                    QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" IS NULL").arg(table.name, table.linkField),
+                    &rows)
+                    == SQLITE_DONE
                 && rows.value(0).toInt() > 0) {
                 problems = true;
                 result.details << QStringLiteral("%1 rows of %2 belong to no vehicle.").arg(rows.value(0), table.name);
             }
         }
     }
-    result.verdict = damaged ? Verdict::Damaged : notOurs ? Verdict::NotOurs : problems ? Verdict::Problems : Verdict::Sound;
+    result.verdict = damaged ? Verdict::Damaged
+        : notOurs            ? Verdict::NotOurs
+        : problems           ? Verdict::Problems
+                             : Verdict::Sound;
     return result;
 }
 
@@ -560,9 +583,6 @@ QStringList check(const QString& location)
     return QStringList{verdictText(result.verdict)} + result.details;
 }
 
-QStringList createStatements()
-{
-    return SqliteSession::createStatements();
-}
+QStringList createStatements() { return SqliteSession::createStatements(); }
 
 } // namespace DatabaseFile

@@ -27,22 +27,23 @@ void remove(const QString& location);
 // that name to fill (which throws to give up), and renames the file into
 // place only when it is complete: an interrupted run leaves no file at path,
 // and an existing file is never replaced.
-bool build(const QString& path, const std::function<void(const QString& temporaryPath)>& fill, QString* error = nullptr);
+bool build(const QString& path, const std::function<void(const QString& temporaryPath)>& fill,
+           QString* error = nullptr);
 
 // What a check found, worst first.
 enum class Verdict {
     Sound,
-    Missing,       // no file at that path
-    Locked,        // another process held a lock for longer than the check waits
+    Missing, // no file at that path
+    Locked, // another process held a lock for longer than the check waits
     NeedsRecovery, // an interrupted write left a journal that could not be rolled back here
-    Damaged,       // truncated, malformed, or failing the integrity check
-    NotOurs,       // not a fleet database, or its tables differ from ours
-    Problems,      // a fleet database whose data breaks a rule (rows of missing vehicles, WAL journaling)
+    Damaged, // truncated, malformed, or failing the integrity check
+    NotOurs, // not a fleet database, or its tables differ from ours
+    Problems, // a fleet database whose data breaks a rule (rows of missing vehicles, WAL journaling)
 };
 
 struct CheckResult {
     Verdict verdict = Verdict::Sound;
-    QStringList details;    // what was found, one line each
+    QStringList details; // what was found, one line each
     bool recovered = false; // an interrupted write's journal was rolled back first
 };
 
@@ -53,7 +54,6 @@ struct CheckResult {
 CheckResult inspect(const QString& path, int waitMs = 10000);
 // "sound", "locked", "needs recovery", "damaged", "not a fleet database", "problems found".
 QString verdictText(Verdict verdict);
-
 
 // Schema and integrity check: empty list when the database is a sound one of ours.
 QStringList check(const QString& location);

@@ -24,8 +24,8 @@ public:
     // delete that touches no row is a Conflict; it carries the loaded values
     // (HeldEdit::original) in its condition. Returns the keys the database
     // assigned to inserted rows.
-    virtual std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
-        const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) = 0;
+    virtual std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(const TableDef& table,
+                                                                     const std::vector<Dataset::HeldEdit>& edits) = 0;
 
     // Adds many rows in one transaction, for tools that fill a new file.
     // A given AutoInc value is kept; an empty one is assigned by the database.

@@ -39,8 +39,9 @@ QString upper(const QString& text)
 
 [[noreturn]] void badValue(const QVariant& value, const FieldDef& field, const char* kind)
 {
-    throw std::invalid_argument(
-        QStringLiteral("'%1' is not a valid %2 value for field %3").arg(value.toString(), QLatin1String(kind), field.name).toStdString());
+    throw std::invalid_argument(QStringLiteral("'%1' is not a valid %2 value for field %3")
+                                    .arg(value.toString(), QLatin1String(kind), field.name)
+                                    .toStdString());
 }
 
 // Brings a value to the form the dataset holds for the field's type.
@@ -246,7 +247,8 @@ bool Dataset::lessThan(const DatasetRow* a, const DatasetRow* b) const
     for (int f : m_sortFields) {
         // The link field groups the rows of one master row, and keys differ in
         // case alone ("ana" and "Ana"): it is compared exactly where it stands.
-        const int c = f == m_linkField ? compareExactly(f, a->value(f), b->value(f)) : compareValues(f, a->value(f), b->value(f));
+        const int c =
+            f == m_linkField ? compareExactly(f, a->value(f), b->value(f)) : compareValues(f, a->value(f), b->value(f));
         if (c != 0)
             return c < 0;
     }
@@ -389,9 +391,10 @@ void Dataset::rebuildVisible(const DatasetRow* keepCurrent)
                 begin = end;
             } else {
                 const int link = m_linkField;
-                begin = std::lower_bound(m_rows.begin(), m_rows.end(), key, [this, link](const auto& row, const QVariant& k) {
-                    return compareExactly(link, row->value(link), k) < 0;
-                });
+                begin = std::lower_bound(m_rows.begin(), m_rows.end(), key,
+                                         [this, link](const auto& row, const QVariant& k) {
+                                             return compareExactly(link, row->value(link), k) < 0;
+                                         });
                 end = std::upper_bound(begin, m_rows.end(), key, [this, link](const QVariant& k, const auto& row) {
                     return compareExactly(link, k, row->value(link)) < 0;
                 });
@@ -504,8 +507,8 @@ bool Dataset::locateAt(int f, const QVariant& value)
     for (size_t i = 0; i < m_visible.size(); ++i) {
         const DatasetRow* row = m_visible[i];
         const QVariant v = isText ? QVariant() : row->value(f);
-        const bool equal = isText ? upper(row->text(f)) == wanted
-                                  : (v.isNull() == typed.isNull() && compareValues(f, v, typed) == 0);
+        const bool equal =
+            isText ? upper(row->text(f)) == wanted : (v.isNull() == typed.isNull() && compareValues(f, v, typed) == 0);
         if (equal) {
             if (int(i) != m_pos) {
                 m_pos = int(i);
@@ -582,7 +585,8 @@ void Dataset::requireEditing() const
 void Dataset::requireRow() const
 {
     if (m_state == State::Inactive)
-        throw std::logic_error(("Cannot perform this operation on a closed dataset " + m_table.objectName).toStdString());
+        throw std::logic_error(
+            ("Cannot perform this operation on a closed dataset " + m_table.objectName).toStdString());
     if (!currentRow())
         throw std::runtime_error("Cannot perform this operation on an empty dataset");
 }
@@ -718,22 +722,25 @@ void Dataset::post()
         // A changed sort field moves the row to its place; without a sort order it stays put.
         const size_t at = size_t(index);
         const bool stays = m_sortFields.isEmpty()
-            || ((at == 0 || !lessThan(row, m_rows[at - 1].get())) && (at + 1 >= m_rows.size() || !lessThan(m_rows[at + 1].get(), row)));
+            || ((at == 0 || !lessThan(row, m_rows[at - 1].get()))
+                && (at + 1 >= m_rows.size() || !lessThan(m_rows[at + 1].get(), row)));
         if (stays) {
             m_rows[at] = std::move(fresh);
         } else {
             m_rows.erase(m_rows.begin() + index);
-            const auto place = std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                                                [this](const DatasetRow* a, const RowPtr& b) { return lessThan(a, b.get()); });
+            const auto place =
+                std::upper_bound(m_rows.begin(), m_rows.end(), row,
+                                 [this](const DatasetRow* a, const RowPtr& b) { return lessThan(a, b.get()); });
             m_rows.insert(place, std::move(fresh));
         }
     } else {
         RowPtr fresh = rowFromBuffer(DatasetRow::Status::Inserted);
         row = fresh.get();
         m_changed.push_back(row);
-        auto place = m_sortFields.isEmpty() ? m_rows.end()
-                                            : std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                                                               [this](const DatasetRow* a, const RowPtr& b) { return lessThan(a, b.get()); });
+        auto place = m_sortFields.isEmpty()
+            ? m_rows.end()
+            : std::upper_bound(m_rows.begin(), m_rows.end(), row,
+                               [this](const DatasetRow* a, const RowPtr& b) { return lessThan(a, b.get()); });
         m_rows.insert(place, std::move(fresh));
     }
     m_buffer.clear();
@@ -805,10 +812,7 @@ void Dataset::remove()
 
 // ---------------------------------------------------------------- held edits
 
-bool Dataset::hasHeldEdits() const
-{
-    return !m_deleted.empty() || !m_changed.empty();
-}
+bool Dataset::hasHeldEdits() const { return !m_deleted.empty() || !m_changed.empty(); }
 
 std::vector<Dataset::HeldEdit> Dataset::heldEdits() const
 {
@@ -899,7 +903,8 @@ void Dataset::cancelAllHeldEdits()
     m_loaded.clear();
     m_changed.clear();
     sortRows();
-    const bool stillThere = std::any_of(m_rows.begin(), m_rows.end(), [keep](const RowPtr& r) { return r.get() == keep; });
+    const bool stillThere =
+        std::any_of(m_rows.begin(), m_rows.end(), [keep](const RowPtr& r) { return r.get() == keep; });
     rebuildVisible(stillThere ? keep : nullptr);
     announceReset();
     followDetails();
@@ -961,10 +966,7 @@ QVariant Dataset::masterKey() const
     return row ? row->value(m_masterField) : QVariant();
 }
 
-bool Dataset::canInsert() const
-{
-    return isActive() && (!m_master || !masterKey().isNull());
-}
+bool Dataset::canInsert() const { return isActive() && (!m_master || !masterKey().isNull()); }
 
 void Dataset::requireMasterKey() const
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ports/AbortAction.h"
 #include "data/DatasetRow.h"
 #include "data/DateTime.h"
 #include "data/FieldKey.h"
 #include "data/Money.h"
 #include "data/Record.h"
 #include "data/Schema.h"
+#include "ports/AbortAction.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -32,7 +32,12 @@
 class Dataset : public QObject {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
 
     explicit Dataset(const TableDef& table, QObject* parent = nullptr);
     ~Dataset() override;
@@ -63,7 +68,7 @@ public:
     // Moving off a row that is being edited posts it if changed, else cancels it.
     void first();
     void last();
-    void next();  // at the last row sets eof() and stays
+    void next(); // at the last row sets eof() and stays
     void prior(); // at the first row sets bof() and stays
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
@@ -126,12 +131,12 @@ public:
     Record visibleRecord(int visibleRow) const;
 
     // --- editing in memory --------------------------------------------------
-    void edit();   // fires afterEdit
+    void edit(); // fires afterEdit
     void append(); // new row at the end; fires onNewRecord; fills the master link
     void insert(); // new row before the current one
     // A detail takes new rows only while its master stands on a row with a key.
     bool canInsert() const;
-    void post();   // fires beforePost (may throw) and afterPost
+    void post(); // fires beforePost (may throw) and afterPost
     void cancel();
     void remove(); // delete the current row: beforeDelete, afterDelete
     // Ends an edit before a move or a write: posts the row if it was changed, else cancels it.
@@ -140,8 +145,12 @@ public:
     // --- held edits ----------------------------------------------------------
     bool hasHeldEdits() const;
     struct HeldEdit {
-        enum class Kind { Insert, Update, Delete } kind;
-        DatasetRow* row;            // the values to write (an Insert or Update)
+        enum class Kind {
+            Insert,
+            Update,
+            Delete
+        } kind;
+        DatasetRow* row; // the values to write (an Insert or Update)
         const DatasetRow* original; // the values as loaded (an Update or Delete); null for an Insert
     };
     std::vector<HeldEdit> heldEdits() const;

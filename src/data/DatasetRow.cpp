@@ -50,11 +50,11 @@ void RowBuilder::setNull(int field)
     if (m_layout.isVariable(field))
         m_spans[size_t(field)] = {0, 0};
     else
-        std::memset(m_fixed.data() + m_layout.slot(field), 0, m_layout.type(field) == FieldType::Float
-                                                                    || m_layout.type(field) == FieldType::Money
-                                                                    || m_layout.type(field) == FieldType::DateTime
-                                                                ? 8
-                                                                : 4);
+        std::memset(m_fixed.data() + m_layout.slot(field), 0,
+                    m_layout.type(field) == FieldType::Float || m_layout.type(field) == FieldType::Money
+                            || m_layout.type(field) == FieldType::DateTime
+                        ? 8
+                        : 4);
 }
 
 void RowBuilder::setBytes(int field, const char* data, qsizetype size)

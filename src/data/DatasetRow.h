@@ -19,7 +19,11 @@
 // loaded copy of a row only while the row holds a change.
 class DatasetRow {
 public:
-    enum class Status : quint8 { Unchanged, Inserted, Modified };
+    enum class Status : quint8 {
+        Unchanged,
+        Inserted,
+        Modified
+    };
 
     DatasetRow(const DatasetRow&) = delete;
     DatasetRow& operator=(const DatasetRow&) = delete;

@@ -27,7 +27,11 @@ constexpr qint64 floorDiv(qint64 a, qint64 b) { return a / b - (a % b != 0 && (a
 template <typename Char>
 class Reader {
 public:
-    Reader(const Char* p, qsizetype n) : m_p(p), m_end(p + n) {}
+    Reader(const Char* p, qsizetype n)
+        : m_p(p)
+        , m_end(p + n)
+    {
+    }
 
     DateTime read()
     {
@@ -57,7 +61,8 @@ public:
         if (m_p != m_end)
             return {};
         const qint64 days = daysFromCivil(year, month, day);
-        return DateTime::fromMSecs(days * MSecsPerDay + hour * 3600000LL + minute * 60000LL + second * 1000LL + msec - zoneMSecs);
+        return DateTime::fromMSecs(days * MSecsPerDay + hour * 3600000LL + minute * 60000LL + second * 1000LL + msec
+                                   - zoneMSecs);
     }
 
 private:
@@ -178,10 +183,7 @@ DateTime DateTime::fromStorage(QStringView text)
     return Reader<char16_t>(reinterpret_cast<const char16_t*>(text.utf16()), text.size()).read();
 }
 
-DateTime DateTime::fromStorage(const char* utf8, qsizetype length)
-{
-    return Reader<char>(utf8, length).read();
-}
+DateTime DateTime::fromStorage(const char* utf8, qsizetype length) { return Reader<char>(utf8, length).read(); }
 
 DateTime DateTime::fromVariant(const QVariant& value)
 {
@@ -207,10 +209,7 @@ DateTime DateTime::fromJulianDay(double julianDay)
     return fromMSecs(qint64(std::llround(julianDay * 86400000.0)) - 210866760000000LL);
 }
 
-DateTime DateTime::now()
-{
-    return fromQDateTime(QDateTime::currentDateTime());
-}
+DateTime DateTime::now() { return fromQDateTime(QDateTime::currentDateTime()); }
 
 QDate DateTime::date() const
 {

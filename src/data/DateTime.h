@@ -25,7 +25,12 @@ public:
     static constexpr qint64 MSecsPerDay = 86400000;
 
     constexpr DateTime() = default; // empty
-    static constexpr DateTime fromMSecs(qint64 msecs) { DateTime d; d.m_msecs = msecs; return d; }
+    static constexpr DateTime fromMSecs(qint64 msecs)
+    {
+        DateTime d;
+        d.m_msecs = msecs;
+        return d;
+    }
     // Days and times that run over are carried, as the engine's own date
     // functions do: 2024-02-30 is 2024-03-01.
     static DateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);

@@ -54,7 +54,8 @@ QString toDisplayText(const DateTime& value)
     if (value.isNull())
         return QString();
     const QLocale locale;
-    return locale.toString(value.date(), QLocale::ShortFormat) + u' ' + locale.toString(value.time(), longTimeFormat(locale));
+    return locale.toString(value.date(), QLocale::ShortFormat) + u' '
+        + locale.toString(value.time(), longTimeFormat(locale));
 }
 
 void cacheLocalTimeZone()

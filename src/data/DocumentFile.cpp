@@ -13,11 +13,14 @@ namespace DocumentFile {
 
 QString refusal(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno == ENOENT ? QString() : QStringLiteral("\"%1\" cannot be examined: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return errno == ENOENT
+            ? QString()
+            : QStringLiteral("\"%1\" cannot be examined: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISLNK(status.st_mode))
-        return QStringLiteral("\"%1\" is a link to another file; the link and that file were left as they are.").arg(path);
+        return QStringLiteral("\"%1\" is a link to another file; the link and that file were left as they are.")
+            .arg(path);
     if (!S_ISREG(status.st_mode))
         return QStringLiteral("\"%1\" is not a plain file; it was left as it is.").arg(path);
     return QString();
@@ -34,7 +37,8 @@ bool write(const QString& path, const std::function<bool(QIODevice&, QString*)>&
         return fail(refused);
     const QFileInfo target(path);
     // Created new and exclusively, so it cannot be a planted link either.
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                             + QStringLiteral(".XXXXXX"));
     if (!temporary.open())
         return fail(temporary.errorString());
     // A document others may open too gets the folder's usual permissions, not the private ones of a temporary file.

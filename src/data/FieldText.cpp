@@ -3,7 +3,6 @@
 #include "data/DateTimes.h"
 #include "data/Money.h"
 
-
 namespace FieldText {
 
 QString datePattern(const QLocale& locale)
@@ -45,7 +44,8 @@ QString displayText(const FieldDef& field, const QVariant& value, const QLocale&
             return {};
         if (dt.time() == QTime(0, 0))
             return dateText(dt.date(), locale);
-        return dateText(dt.date(), locale) + QLatin1Char(' ') + locale.toString(dt.time(), DateTimes::longTimeFormat(locale));
+        return dateText(dt.date(), locale) + QLatin1Char(' ')
+            + locale.toString(dt.time(), DateTimes::longTimeFormat(locale));
     }
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -74,7 +74,8 @@ std::optional<Decimal> read(const QString& input, const QLocale& locale, Problem
         if (mixed) {
             // The last mark separates the decimals; the ones before it all group thousands alike.
             const QChar first = marks.first();
-            if (isGroupOnly(last) || marks.count(last) > 1 || std::any_of(marks.begin(), marks.end() - 1, [first](QChar m) { return m != first; }))
+            if (isGroupOnly(last) || marks.count(last) > 1
+                || std::any_of(marks.begin(), marks.end() - 1, [first](QChar m) { return m != first; }))
                 return refuse(Problem::NotANumber);
             decimalMark = int(marks.size()) - 1;
         } else if (marks.size() > 1 || isGroupOnly(last)) {

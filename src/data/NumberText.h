@@ -16,12 +16,16 @@ namespace NumberText {
 
 struct Decimal {
     bool negative = false;
-    QString whole;    // ASCII digits, at least one
+    QString whole; // ASCII digits, at least one
     QString fraction; // ASCII digits after the decimal separator, possibly none
     bool decimalMark = false; // the text has a decimal separator ("12." too)
 };
 
-enum class Problem { None, NotANumber, Ambiguous };
+enum class Problem {
+    None,
+    NotANumber,
+    Ambiguous
+};
 
 // The number the text stands for, or no value (and the reason) when it is none.
 std::optional<Decimal> read(const QString& text, const QLocale& locale = QLocale(), Problem* problem = nullptr);

@@ -76,8 +76,8 @@ int autoIncIndex(const TableDef& table)
     return -1;
 }
 
-const QString BusyText = QStringLiteral(
-    "The database is busy: another workstation is saving its changes. Please try again in a moment.");
+const QString BusyText =
+    QStringLiteral("The database is busy: another workstation is saving its changes. Please try again in a moment.");
 
 // The kind of a failure, from its SQLSTATE: the class (first two characters)
 // or the exact code, never the message text, which follows the server's language.
@@ -88,36 +88,33 @@ DatabaseError::Kind kindOf(const char* sqlState)
         return DatabaseError::Kind::Duplicate;
     if (code == "23503") // foreign_key_violation: the vehicle a record belongs to was deleted elsewhere
         return DatabaseError::Kind::Conflict;
-    if (code == "25006"     // read_only_sql_transaction: a standby, or a read-only default
+    if (code == "25006" // read_only_sql_transaction: a standby, or a read-only default
         || code == "42501") // insufficient_privilege: a role that may not write
         return DatabaseError::Kind::ReadOnly;
     if (code == "XX001" || code == "XX002") // data_corrupted, index_corrupted
         return DatabaseError::Kind::Corrupt;
     if (code == "58030" || code == "53100") // io_error, disk_full
         return DatabaseError::Kind::IoError;
-    if (code == "42P01"     // undefined_table: not a fleet database
+    if (code == "42P01" // undefined_table: not a fleet database
         || code == "42703") // undefined_column
         return DatabaseError::Kind::NotOurs;
-    if (code == "55P03"     // lock_not_available: lock_timeout ran out
-        || code == "40P01"  // deadlock_detected
-        || code == "40001"  // serialization_failure
+    if (code == "55P03" // lock_not_available: lock_timeout ran out
+        || code == "40P01" // deadlock_detected
+        || code == "40001" // serialization_failure
         || code == "57014") // query_canceled, a statement_timeout set by the server
         return DatabaseError::Kind::Busy;
-    if (code.startsWith("08")     // connection exception
-        || code == "57P01"        // admin_shutdown
-        || code == "57P02"        // crash_shutdown
-        || code == "57P03"        // cannot_connect_now
-        || code == "53300"        // too_many_connections
-        || code == "3D000"        // invalid_catalog_name
+    if (code.startsWith("08") // connection exception
+        || code == "57P01" // admin_shutdown
+        || code == "57P02" // crash_shutdown
+        || code == "57P03" // cannot_connect_now
+        || code == "53300" // too_many_connections
+        || code == "3D000" // invalid_catalog_name
         || code.startsWith("28")) // invalid authorization
         return DatabaseError::Kind::CannotOpen;
     return DatabaseError::Kind::Other;
 }
 
-QString trimmedMessage(const char* text)
-{
-    return QString::fromUtf8(text ? text : "").trimmed();
-}
+QString trimmedMessage(const char* text) { return QString::fromUtf8(text ? text : "").trimmed(); }
 
 // Frees a result however the scope is left.
 struct Result {
@@ -161,8 +158,9 @@ QByteArray toServer(const FieldDef& field, const QVariant& value, bool* binary)
         // Text travels NUL-terminated and the server stores no NUL: refused
         // rather than cut short without a word.
         if (utf8.contains('\0'))
-            throw DatabaseError(DatabaseError::Kind::Other,
-                                QStringLiteral("%1 holds a NUL character, which the database server cannot store.").arg(field.name));
+            throw DatabaseError(
+                DatabaseError::Kind::Other,
+                QStringLiteral("%1 holds a NUL character, which the database server cannot store.").arg(field.name));
         return utf8;
     }
     case FieldType::Integer:
@@ -189,8 +187,9 @@ QByteArray toServer(const FieldDef& field, const QVariant& value, bool* binary)
 
 [[noreturn]] void unreadable(const FieldDef& field, const char* text, int length)
 {
-    throw DatabaseError(DatabaseError::Kind::Other, QStringLiteral("The server sent a value of %1 that cannot be read: %2")
-                                                        .arg(field.name, QString::fromUtf8(text, std::min(length, 60))));
+    throw DatabaseError(DatabaseError::Kind::Other,
+                        QStringLiteral("The server sent a value of %1 that cannot be read: %2")
+                            .arg(field.name, QString::fromUtf8(text, std::min(length, 60))));
 }
 
 // numeric(19,4) text ("-12.3400") as an exact count of ten-thousandths.
@@ -227,7 +226,8 @@ bool parseMoney(const char* text, int length, qint64* units)
             return false;
         magnitude *= 10;
     }
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
+    const quint64 limit =
+        negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
     if (magnitude > limit)
         return false;
     *units = negative ? qint64(quint64(0) - magnitude) : qint64(magnitude);
@@ -276,7 +276,7 @@ QVariant fromServer(const FieldDef& field, const char* text, int length)
 }
 
 // A connection lost while it lay idle, met by the first statement of an operation.
-struct LostWhileIdle {};
+struct LostWhileIdle { };
 
 QStringList tableNames()
 {
@@ -324,10 +324,7 @@ PostgresSession::PostgresSession(const QString& url)
     checkSchema();
 }
 
-PostgresSession::~PostgresSession()
-{
-    PQfinish(m_conn);
-}
+PostgresSession::~PostgresSession() { PQfinish(m_conn); }
 
 void PostgresSession::connect()
 {
@@ -361,9 +358,12 @@ void PostgresSession::checkSchema()
         names += (names.isEmpty() ? "" : ",") + name.toUtf8();
     Result r;
     r = exec("SELECT t.name, a.attname, format_type(a.atttypid, a.atttypmod)"
-             " FROM unnest('{" + names + "}'::text[]) WITH ORDINALITY AS t(name, n)"
-             " LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(quote_ident(t.name)) AND a.attnum > 0 AND NOT a.attisdropped"
-             " ORDER BY t.n, a.attnum");
+             " FROM unnest('{"
+             + names
+             + "}'::text[]) WITH ORDINALITY AS t(name, n)"
+               " LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(quote_ident(t.name)) AND a.attnum > 0 AND NOT "
+               "a.attisdropped"
+               " ORDER BY t.n, a.attnum");
     QHash<QString, QStringList> actual;
     for (int i = 0; i < PQntuples(r.r); ++i)
         if (!PQgetisnull(r.r, i, 1))
@@ -374,8 +374,9 @@ void PostgresSession::checkSchema()
         for (const FieldDef& f : table.fields)
             expected << f.name + u' ' + QString::fromUtf8(columnType(f));
         if (actual.value(table.name) != expected)
-            throw DatabaseError(DatabaseError::Kind::NotOurs,
-                                QStringLiteral("Not a fleet database: table %1 is missing or has other fields.").arg(table.name));
+            throw DatabaseError(
+                DatabaseError::Kind::NotOurs,
+                QStringLiteral("Not a fleet database: table %1 is missing or has other fields.").arg(table.name));
     }
 }
 
@@ -389,10 +390,7 @@ pg_result* PostgresSession::exec(const QByteArray& sql)
     return r;
 }
 
-void PostgresSession::execOrThrow(const QByteArray& sql)
-{
-    PQclear(exec(sql));
-}
+void PostgresSession::execOrThrow(const QByteArray& sql) { PQclear(exec(sql)); }
 
 pg_result* PostgresSession::execPrepared(const QByteArray& name, const QByteArray& sql, const Params& params)
 {
@@ -479,7 +477,8 @@ RowList PostgresSession::readTable(const TableDef& table)
         order << quoted(field) + " NULLS FIRST";
     }
     order << quoted(table.keyField);
-    const QByteArray sql = "SELECT " + columns.join(',') + " FROM " + quoted(table.name) + " ORDER BY " + order.join(',');
+    const QByteArray sql =
+        "SELECT " + columns.join(',') + " FROM " + quoted(table.name) + " ORDER BY " + order.join(',');
     return runOperation([&] {
         Result r;
         r = exec(sql);
@@ -499,8 +498,8 @@ RowList PostgresSession::readTable(const TableDef& table)
     });
 }
 
-std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(
-    const TableDef& table, const std::vector<Dataset::HeldEdit>& edits)
+std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(const TableDef& table,
+                                                                          const std::vector<Dataset::HeldEdit>& edits)
 {
     if (edits.empty())
         return {};
@@ -530,7 +529,8 @@ std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(
     const int key = autoIncIndex(table);
     const QByteArray deleteSql = "DELETE FROM " + name + " WHERE " + whereFrom(1);
     const QByteArray updateSql = "UPDATE " + name + " SET " + set.join(',') + " WHERE " + whereFrom(param + 1);
-    QByteArray insertSql = "INSERT INTO " + name + " (" + insertColumns.join(',') + ") VALUES (" + insertMarks.join(',') + ')';
+    QByteArray insertSql =
+        "INSERT INTO " + name + " (" + insertColumns.join(',') + ") VALUES (" + insertMarks.join(',') + ')';
     if (key >= 0)
         insertSql += " RETURNING " + quoted(table.fields[key].name);
     const QByteArray statement = table.name.toUtf8();
@@ -570,7 +570,8 @@ std::vector<std::pair<DatasetRow*, QVariant>> PostgresSession::writeBatch(
                         params.add(table.fields[i], edit.row->value(i));
                     r = execPrepared("motrino_insert_" + statement, insertSql, params);
                     if (key >= 0)
-                        keys.emplace_back(edit.row, fromServer(table.fields[key], PQgetvalue(r.r, 0, 0), PQgetlength(r.r, 0, 0)));
+                        keys.emplace_back(edit.row,
+                                          fromServer(table.fields[key], PQgetvalue(r.r, 0, 0), PQgetlength(r.r, 0, 0)));
                     break;
                 }
             }
@@ -637,8 +638,9 @@ void PostgresSession::advanceKeySequence(const TableDef& table)
     const QByteArray name = quoted(table.name);
     const QByteArray column = quoted(table.fields[key].name);
     const QByteArray nameLiteral = "'" + name + "'";
-    execOrThrow("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence(" + nameLiteral + ", '" + table.fields[key].name.toUtf8()
-                + "')::regclass AS s, (SELECT max(" + column + ") FROM " + name + ") AS m) x"
+    execOrThrow("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence(" + nameLiteral + ", '"
+                + table.fields[key].name.toUtf8() + "')::regclass AS s, (SELECT max(" + column + ") FROM " + name
+                + ") AS m) x"
                   " WHERE m IS NOT NULL AND m > coalesce(pg_sequence_last_value(s), 0)");
 }
 
@@ -658,9 +660,11 @@ QStringList PostgresSession::createStatements()
         QByteArrayList columns;
         for (const FieldDef& field : table.fields)
             columns << columnDefinition(table, field);
-        statements << QString::fromUtf8("CREATE TABLE " + quoted(table.name) + " (\n    " + columns.join(",\n    ") + "\n)");
+        statements << QString::fromUtf8("CREATE TABLE " + quoted(table.name) + " (\n    " + columns.join(",\n    ")
+                                        + "\n)");
         if (!table.linkField.isEmpty())
-            statements << QString::fromUtf8("CREATE INDEX " + quoted(QStringLiteral("ix_") + table.name + u'_' + table.linkField)
+            statements << QString::fromUtf8("CREATE INDEX "
+                                            + quoted(QStringLiteral("ix_") + table.name + u'_' + table.linkField)
                                             + " ON " + quoted(table.name) + " (" + quoted(table.linkField) + ')');
     }
     return statements;
@@ -671,10 +675,12 @@ bool PostgresSession::createSchema(const QString& url, QString* error)
     try {
         PostgresSession s(url, Connect{});
         Result r;
-        r = s.exec("SELECT t FROM unnest('{" + tableNames().join(u',').toUtf8() + "}'::text[]) t WHERE to_regclass(quote_ident(t)) IS NOT NULL");
+        r = s.exec("SELECT t FROM unnest('{" + tableNames().join(u',').toUtf8()
+                   + "}'::text[]) t WHERE to_regclass(quote_ident(t)) IS NOT NULL");
         if (PQntuples(r.r) > 0) {
             if (error)
-                *error = QStringLiteral("The database already holds the table %1.").arg(QString::fromUtf8(PQgetvalue(r.r, 0, 0)));
+                *error = QStringLiteral("The database already holds the table %1.")
+                             .arg(QString::fromUtf8(PQgetvalue(r.r, 0, 0)));
             return false;
         }
         s.execOrThrow("BEGIN");
@@ -731,8 +737,10 @@ QStringList PostgresSession::checkDatabase(const QString& url)
             const QByteArray name = quoted(table.name);
             const QByteArray literal = "'" + name + "'";
             QStringList actual;
-            for (const QStringList& r : rows("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a"
-                                             " WHERE a.attrelid = to_regclass(" + literal + ") AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"))
+            for (const QStringList& r :
+                 rows("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a"
+                      " WHERE a.attrelid = to_regclass("
+                      + literal + ") AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"))
                 actual << r.join(u' ');
             if (actual.isEmpty()) {
                 problems << QStringLiteral("Table %1 is missing.").arg(table.name);
@@ -742,13 +750,15 @@ QStringList PostgresSession::checkDatabase(const QString& url)
             for (const FieldDef& f : table.fields)
                 expected << f.name + u' ' + QString::fromUtf8(columnType(f));
             if (actual != expected) {
-                problems << QStringLiteral("Table %1 has fields %2, expected %3.").arg(table.name, actual.join(u','), expected.join(u','));
+                problems << QStringLiteral("Table %1 has fields %2, expected %3.")
+                                .arg(table.name, actual.join(u','), expected.join(u','));
                 continue;
             }
             // The key, and for the tables whose key the server assigns, an identity that stays ahead of the rows.
             const QString primary = rows("SELECT string_agg(a.attname, ',') FROM pg_constraint c JOIN pg_attribute a"
                                          " ON a.attrelid = c.conrelid AND a.attnum = ANY(c.conkey)"
-                                         " WHERE c.conrelid = to_regclass(" + literal + ") AND c.contype = 'p'")
+                                         " WHERE c.conrelid = to_regclass("
+                                         + literal + ") AND c.contype = 'p'")
                                         .value(0)
                                         .value(0);
             if (primary != table.keyField)
@@ -756,38 +766,48 @@ QStringList PostgresSession::checkDatabase(const QString& url)
             const int key = autoIncIndex(table);
             if (key >= 0) {
                 const QByteArray column = table.fields[key].name.toUtf8();
-                const QList<QStringList> seq = rows("SELECT pg_get_serial_sequence(" + literal + ", '" + column + "') IS NOT NULL,"
-                                                    " (SELECT coalesce(max(" + quoted(table.fields[key].name) + "), 0) FROM " + name + ")");
+                const QList<QStringList> seq = rows("SELECT pg_get_serial_sequence(" + literal + ", '" + column
+                                                    + "') IS NOT NULL,"
+                                                      " (SELECT coalesce(max("
+                                                    + quoted(table.fields[key].name) + "), 0) FROM " + name + ")");
                 if (seq.value(0).value(0) != QLatin1String("t")) {
                     problems << QStringLiteral("The server does not assign the keys of table %1.").arg(table.name);
                 } else {
-                    const QString next = rows("SELECT coalesce(pg_sequence_last_value(pg_get_serial_sequence(" + literal + ", '" + column
-                                              + "')::regclass), 0)")
+                    const QString next = rows("SELECT coalesce(pg_sequence_last_value(pg_get_serial_sequence(" + literal
+                                              + ", '" + column + "')::regclass), 0)")
                                              .value(0)
                                              .value(0);
                     if (next.toLongLong() < seq.value(0).value(1).toLongLong())
-                        problems << QStringLiteral("The next new row of table %1 would repeat an existing key: the key sequence stands at %2, "
+                        problems << QStringLiteral("The next new row of table %1 would repeat an existing key: the key "
+                                                   "sequence stands at %2, "
                                                    "the largest key is %3.")
                                         .arg(table.name, next, seq.value(0).value(1));
                 }
             }
             if (table.masterTable == QLatin1String("Vozilo_Osnovno")) {
-                const QList<QStringList> fk = rows("SELECT confdeltype, convalidated FROM pg_constraint WHERE contype = 'f'"
-                                                   " AND conrelid = to_regclass(" + literal + ") AND confrelid = to_regclass('\"Vozilo_Osnovno\"')");
+                const QList<QStringList> fk =
+                    rows("SELECT confdeltype, convalidated FROM pg_constraint WHERE contype = 'f'"
+                         " AND conrelid = to_regclass("
+                         + literal + ") AND confrelid = to_regclass('\"Vozilo_Osnovno\"')");
                 if (fk.isEmpty() || fk[0][0] != QLatin1String("c") || fk[0][1] != QLatin1String("t"))
                     problems << QStringLiteral("Table %1 does not delete its rows with their vehicle.").arg(table.name);
-                const QString orphans = rows("SELECT count(*) FROM " + name + " d WHERE d.\"IDVozilo\" IS NOT NULL AND NOT EXISTS"
-                                             " (SELECT 1 FROM \"Vozilo_Osnovno\" v WHERE v.\"ID\" = d.\"IDVozilo\")")
+                const QString orphans = rows("SELECT count(*) FROM " + name
+                                             + " d WHERE d.\"IDVozilo\" IS NOT NULL AND NOT EXISTS"
+                                               " (SELECT 1 FROM \"Vozilo_Osnovno\" v WHERE v.\"ID\" = d.\"IDVozilo\")")
                                             .value(0)
                                             .value(0);
                 if (orphans != QLatin1String("0"))
-                    problems << QStringLiteral("%1 rows of table %2 refer to vehicles that do not exist.").arg(orphans, table.name);
+                    problems << QStringLiteral("%1 rows of table %2 refer to vehicles that do not exist.")
+                                    .arg(orphans, table.name);
             }
             // The account the workstations sign in with must be able to do everything the program does.
-            const QString allowed = rows("SELECT has_table_privilege(" + literal + ", 'SELECT') AND has_table_privilege(" + literal + ", 'INSERT')"
-                                         " AND has_table_privilege(" + literal + ", 'UPDATE') AND has_table_privilege(" + literal + ", 'DELETE')")
-                                        .value(0)
-                                        .value(0);
+            const QString allowed =
+                rows("SELECT has_table_privilege(" + literal + ", 'SELECT') AND has_table_privilege(" + literal
+                     + ", 'INSERT')"
+                       " AND has_table_privilege("
+                     + literal + ", 'UPDATE') AND has_table_privilege(" + literal + ", 'DELETE')")
+                    .value(0)
+                    .value(0);
             if (allowed != QLatin1String("t"))
                 problems << QStringLiteral("The server's user %1 may not read and write table %2.")
                                 .arg(rows("SELECT current_user").value(0).value(0), table.name);

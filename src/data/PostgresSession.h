@@ -24,8 +24,8 @@ public:
     ~PostgresSession() override;
 
     RowList readTable(const TableDef& table) override;
-    std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
-        const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) override;
+    std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(const TableDef& table,
+                                                             const std::vector<Dataset::HeldEdit>& edits) override;
     void insertRows(const TableDef& table, const std::vector<QVector<QVariant>>& rows) override;
 
     // Rows in the table, for tools that must not write over data.
@@ -44,7 +44,7 @@ public:
     static constexpr int LockTimeoutMs = 5000;
 
 private:
-    struct Connect {};
+    struct Connect { };
     PostgresSession(const QString& url, Connect);
     void connect();
     void checkSchema();

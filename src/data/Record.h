@@ -16,8 +16,16 @@ class DatasetRow;
 // memory, the edit buffer, or no row at all (every field empty).
 class Record {
 public:
-    Record(const Dataset& dataset, const QVector<QVariant>& values) : m_dataset(dataset), m_values(&values) {}
-    Record(const Dataset& dataset, const DatasetRow* row) : m_dataset(dataset), m_row(row) {}
+    Record(const Dataset& dataset, const QVector<QVariant>& values)
+        : m_dataset(dataset)
+        , m_values(&values)
+    {
+    }
+    Record(const Dataset& dataset, const DatasetRow* row)
+        : m_dataset(dataset)
+        , m_row(row)
+    {
+    }
     QVariant value(const QString& field) const;
     QString text(const QString& field) const;
     qint32 integer(const QString& field) const;

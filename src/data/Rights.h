@@ -9,10 +9,15 @@
 // from this one table.
 struct Right {
     // Where the administration window shows a right; None: on no screen.
-    enum class Panel { None, ReadWrite, Search, Warnings };
+    enum class Panel {
+        None,
+        ReadWrite,
+        Search,
+        Warnings
+    };
 
-    int id;              // the entry's Rights::Id
-    const char* field;   // column of the accounts table
+    int id; // the entry's Rights::Id
+    const char* field; // column of the accounts table
     const char* caption; // on the administration window; null when not shown
     Panel panel;
     // The column follows the change stamp (Korisnik, Vrijeme) in the file.

@@ -39,14 +39,34 @@ QList<TableDef> describe()
     vozilo.name = QStringLiteral("Vozilo_Osnovno");
     vozilo.objectName = QStringLiteral("TVozilo_Osnovno");
     vozilo.fields = {
-        text("Vrsta_Vozila", 50), text("Marka_Vozila", 50), text("Tip_Vozila", 50), text("Registracija", 50),
-        text("Model_Vozila", 50), text("Boja_Vozila", 50), text("Broj_Sasije", 50), text("Proizvodac", 50),
-        integer("Godina_Proizvodnje"), text("Vrsta_Motora", 50), integer("Snaga"), integer("Radni_Obujam"),
-        text("Velicina_Guma", 50), text("Broj_Prometne_Dozvole", 50), text("Broj_Knjizice_vozila", 50),
-        text("Broj_INA_Kartice", 100), text("Korisnik_Vozila", 50), text("Mob_Telefon_Korisnika", 50),
-        text("Sektor", 50), text("Evid_Sifra", 50), text("Naziv_Servisa", 50), text("Adresa", 255),
-        text("Telefon_Servisa", 50), text("Mob_Tel_Servisa", 50), text("Fax_Servisa", 50),
-        integer("Servisni_Interval"), text("Osiguranje_Tko", 50), date("Osiguranje_Datum"),
+        text("Vrsta_Vozila", 50),
+        text("Marka_Vozila", 50),
+        text("Tip_Vozila", 50),
+        text("Registracija", 50),
+        text("Model_Vozila", 50),
+        text("Boja_Vozila", 50),
+        text("Broj_Sasije", 50),
+        text("Proizvodac", 50),
+        integer("Godina_Proizvodnje"),
+        text("Vrsta_Motora", 50),
+        integer("Snaga"),
+        integer("Radni_Obujam"),
+        text("Velicina_Guma", 50),
+        text("Broj_Prometne_Dozvole", 50),
+        text("Broj_Knjizice_vozila", 50),
+        text("Broj_INA_Kartice", 100),
+        text("Korisnik_Vozila", 50),
+        text("Mob_Telefon_Korisnika", 50),
+        text("Sektor", 50),
+        text("Evid_Sifra", 50),
+        text("Naziv_Servisa", 50),
+        text("Adresa", 255),
+        text("Telefon_Servisa", 50),
+        text("Mob_Tel_Servisa", 50),
+        text("Fax_Servisa", 50),
+        integer("Servisni_Interval"),
+        text("Osiguranje_Tko", 50),
+        date("Osiguranje_Datum"),
         text("Osiguranje_Polica", 50),
     };
     for (const char* item : {"Prva_Pomoc", "Trokut", "Rez_Sijalice", "Uze", "Vart_Aparat", "Rotir_Svijetlo",
@@ -54,8 +74,9 @@ QList<TableDef> describe()
         vozilo.fields.append({QString::fromLatin1(item) + QStringLiteral("_DANE"), FieldType::Text, 10});
         vozilo.fields.append({QString::fromLatin1(item) + QStringLiteral("_Datum"), FieldType::DateTime, 0});
     }
-    vozilo.fields += {text("ETC_TAG", 50), text("Ugovor", 100), text("Napomena", 255), text("Korisnik", 50),
-                      date("Vrijeme"), blob("Slika1"), blob("Slika2"), blob("Slika3"), autoInc("ID")};
+    vozilo.fields +=
+        {text("ETC_TAG", 50), text("Ugovor", 100), text("Napomena", 255), text("Korisnik", 50), date("Vrijeme"),
+         blob("Slika1"),      blob("Slika2"),      blob("Slika3"),        autoInc("ID")};
     vozilo.sortOrder = {QStringLiteral("Marka_Vozila"), QStringLiteral("Tip_Vozila"), QStringLiteral("Model_Vozila")};
     vozilo.keyField = QStringLiteral("ID");
 
@@ -108,12 +129,11 @@ QList<TableDef> describe()
                       + stampsAndKey(),
                   "Datum");
     all << detail("OstaliTroskovi", "TOstali",
-                  QList<FieldDef>{text("Opis_Troska", 255), date("Datum"), money("Cijena")} + stampsAndKey(),
-                  "Datum");
+                  QList<FieldDef>{text("Opis_Troska", 255), date("Datum"), money("Cijena")} + stampsAndKey(), "Datum");
     all << detail("Kilometri", "TKilometri",
                   QList<FieldDef>{text("MjsGod", 20), integer("Pocetno_Stanje"), integer("Zavrsno_Stanje"),
-                                  integer("Ukupno"), autoInc("ID"), text("Korisnik", 50), date("Vrijeme"),
-                                  real("Lit"), real("Prosjek"), real("Trosak"), integer("IDVozilo")},
+                                  integer("Ukupno"), autoInc("ID"), text("Korisnik", 50), date("Vrijeme"), real("Lit"),
+                                  real("Prosjek"), real("Trosak"), integer("IDVozilo")},
                   "Pocetno_Stanje");
     return all;
 }
@@ -146,8 +166,9 @@ QStringList loadOrder()
 
 QStringList detailTables()
 {
-    return {QStringLiteral("Gume"), QStringLiteral("Odrzavanje"), QStringLiteral("Popravci"), QStringLiteral("Leasing"),
-            QStringLiteral("OsigPreg"), QStringLiteral("OstaliTroskovi"), QStringLiteral("Kilometri")};
+    return {QStringLiteral("Gume"),     QStringLiteral("Odrzavanje"), QStringLiteral("Popravci"),
+            QStringLiteral("Leasing"),  QStringLiteral("OsigPreg"),   QStringLiteral("OstaliTroskovi"),
+            QStringLiteral("Kilometri")};
 }
 
 } // namespace Schema

@@ -205,8 +205,7 @@ DatabaseError::Kind kindOf(int extendedCode)
     }
 }
 
-const QString BusyText = QStringLiteral(
-    "The database is busy: another workstation is saving its changes.");
+const QString BusyText = QStringLiteral("The database is busy: another workstation is saving its changes.");
 
 std::atomic<int> busyTimeoutMs{SqliteSession::DefaultBusyTimeoutMs};
 
@@ -242,7 +241,8 @@ SqliteSession::SqliteSession(const QString& path, std::function<void()> lockWait
     // Never create a file: a missing database is an error, not a new empty one.
     if (!QFileInfo(path).isFile())
         throw DatabaseError(DatabaseError::Kind::CannotOpen, QStringLiteral("Database file not found: ") + path);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("cannot open");
         sqlite3_close(m_db);
@@ -283,20 +283,11 @@ SqliteSession::SqliteSession(const QString& path, std::function<void()> lockWait
     }
 }
 
-SqliteSession::~SqliteSession()
-{
-    sqlite3_close(m_db);
-}
+SqliteSession::~SqliteSession() { sqlite3_close(m_db); }
 
-void SqliteSession::setBusyTimeout(int milliseconds)
-{
-    busyTimeoutMs = milliseconds;
-}
+void SqliteSession::setBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
 
-int SqliteSession::busyTimeout()
-{
-    return busyTimeoutMs;
-}
+int SqliteSession::busyTimeout() { return busyTimeoutMs; }
 
 int SqliteSession::waitForLock(void* self, int attempt)
 {
@@ -321,16 +312,19 @@ void SqliteSession::checkShape()
     // One pass over every table's columns; a file whose tables or fields differ
     // from ours would be read wrongly or written half, so it is refused.
     Statement s;
-    if (sqlite3_prepare_v2(m_db,
-                           "SELECT m.name, p.name, upper(p.type) FROM sqlite_master AS m, pragma_table_info(m.name) AS p"
-                           " WHERE m.type = 'table'",
-                           -1, &s.stmt, nullptr)
+    if (sqlite3_prepare_v2(
+            m_db,
+            "SELECT m.name, p.name, upper(p.type) FROM sqlite_master AS m, pragma_table_info(m.name) AS p"
+            " WHERE m.type = 'table'",
+            -1, &s.stmt, nullptr)
         != SQLITE_OK)
         fail(sqlite3_errcode(m_db));
     QHash<QString, QHash<QString, QString>> found; // table -> column -> declared type
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        auto column = [&s](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i))); };
+        auto column = [&s](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)));
+        };
         found[column(0)].insert(column(1), column(2));
     }
     if (rc != SQLITE_DONE)
@@ -353,7 +347,8 @@ void SqliteSession::checkShape()
         }
         for (auto column = it->constBegin(); column != it->constEnd(); ++column)
             if (!ours.contains(column.key()))
-                problems << QStringLiteral("The table %1 has a field %2 that is not ours.").arg(table.name, column.key());
+                problems
+                    << QStringLiteral("The table %1 has a field %2 that is not ours.").arg(table.name, column.key());
     }
     if (!problems.isEmpty()) {
         std::sort(problems.begin(), problems.end());
@@ -407,10 +402,12 @@ RowList SqliteSession::readTable(const TableDef& table)
                 continue;
             switch (layout.type(i)) {
             case FieldType::Text:
-                row.setBytes(i, reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)), sqlite3_column_bytes(s.stmt, i));
+                row.setBytes(i, reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)),
+                             sqlite3_column_bytes(s.stmt, i));
                 break;
             case FieldType::Blob:
-                row.setBytes(i, static_cast<const char*>(sqlite3_column_blob(s.stmt, i)), sqlite3_column_bytes(s.stmt, i));
+                row.setBytes(i, static_cast<const char*>(sqlite3_column_blob(s.stmt, i)),
+                             sqlite3_column_bytes(s.stmt, i));
                 break;
             case FieldType::Integer:
             case FieldType::AutoInc:
@@ -437,8 +434,8 @@ RowList SqliteSession::readTable(const TableDef& table)
     return rows;
 }
 
-std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
-    const TableDef& table, const std::vector<Dataset::HeldEdit>& edits)
+std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(const TableDef& table,
+                                                                        const std::vector<Dataset::HeldEdit>& edits)
 {
     std::vector<std::pair<DatasetRow*, QVariant>> keys;
     if (edits.empty())
@@ -504,7 +501,8 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
         // An update or delete carries the loaded values: touching no row means another workstation got there first.
         auto requireRowTouched = [this] {
             if (sqlite3_changes(m_db) == 0)
-                throw DatabaseError(DatabaseError::Kind::Conflict, QStringLiteral("The row was changed or deleted by another workstation."));
+                throw DatabaseError(DatabaseError::Kind::Conflict,
+                                    QStringLiteral("The row was changed or deleted by another workstation."));
         };
 
         for (const Dataset::HeldEdit& edit : edits) {
@@ -552,8 +550,9 @@ std::vector<std::pair<DatasetRow*, QVariant>> SqliteSession::writeBatch(
         // The file could be read, so a file that cannot be opened now is the
         // journal beside it: the folder is not writable.
         if (e.kind() == DatabaseError::Kind::CannotOpen)
-            throw DatabaseError(DatabaseError::Kind::ReadOnly,
-                                QStringLiteral("its folder does not let the journal file be created (%1)").arg(e.text()), failing);
+            throw DatabaseError(
+                DatabaseError::Kind::ReadOnly,
+                QStringLiteral("its folder does not let the journal file be created (%1)").arg(e.text()), failing);
         throw DatabaseError(e.kind(), e.text(), failing);
     } catch (...) {
         if (!sqlite3_get_autocommit(m_db))
@@ -570,8 +569,9 @@ void SqliteSession::insertRows(const TableDef& table, const std::vector<QVector<
         columns << quoted(f.name);
         marks << QStringLiteral("?");
     }
-    const QByteArray sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table.name), columns.join(u','), marks.join(u',')).toUtf8();
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoted(table.name), columns.join(u','), marks.join(u','))
+                               .toUtf8();
     exec("BEGIN IMMEDIATE");
     try {
         Statement s;
@@ -601,11 +601,12 @@ QStringList SqliteSession::createStatements()
         QStringList columns;
         for (const FieldDef& field : table.fields)
             columns << columnDefinition(table, field);
-        statements << QStringLiteral("CREATE TABLE %1 (\n    %2\n)").arg(quoted(table.name), columns.join(QStringLiteral(",\n    ")));
+        statements << QStringLiteral("CREATE TABLE %1 (\n    %2\n)")
+                          .arg(quoted(table.name), columns.join(QStringLiteral(",\n    ")));
         if (!table.linkField.isEmpty())
             statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                              .arg(quoted(QStringLiteral("ix_") + table.name + u'_' + table.linkField), quoted(table.name),
-                                   quoted(table.linkField));
+                              .arg(quoted(QStringLiteral("ix_") + table.name + u'_' + table.linkField),
+                                   quoted(table.name), quoted(table.linkField));
     }
     return statements;
 }

@@ -23,8 +23,8 @@ public:
     ~SqliteSession() override;
 
     RowList readTable(const TableDef& table) override;
-    std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(
-        const TableDef& table, const std::vector<Dataset::HeldEdit>& edits) override;
+    std::vector<std::pair<DatasetRow*, QVariant>> writeBatch(const TableDef& table,
+                                                             const std::vector<Dataset::HeldEdit>& edits) override;
     void insertRows(const TableDef& table, const std::vector<QVector<QVariant>>& rows) override;
 
     static QStringList createStatements();

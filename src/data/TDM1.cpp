@@ -57,7 +57,8 @@ TDM1::~TDM1() = default;
 
 Dataset& TDM1::table(const QString& tableName)
 {
-    for (Dataset* t : {&TVozilo_Osnovno, &TGume, &TOdrz, &TPopravci, &TLeasing, &TOsigPreg, &TOstali, &TKilometri, &TAdmin, &TAdminLog})
+    for (Dataset* t : {&TVozilo_Osnovno, &TGume, &TOdrz, &TPopravci, &TLeasing, &TOsigPreg, &TOstali, &TKilometri,
+                       &TAdmin, &TAdminLog})
         if (t->table().name == tableName)
             return *t;
     throw std::invalid_argument(("No table " + tableName).toStdString());
@@ -74,15 +75,9 @@ void TDM1::openAllTables()
         open(table(name));
 }
 
-void TDM1::open(Dataset& t)
-{
-    OpenTable(t, Konekcija, m_ports);
-}
+void TDM1::open(Dataset& t) { OpenTable(t, Konekcija, m_ports); }
 
-int TDM1::apply(Dataset& t)
-{
-    return ApplyTableChanges(t, t.table().keyField, Konekcija, m_ports);
-}
+int TDM1::apply(Dataset& t) { return ApplyTableChanges(t, t.table().keyField, Konekcija, m_ports); }
 
 void TDM1::stamp(Dataset& t)
 {
@@ -90,15 +85,13 @@ void TDM1::stamp(Dataset& t)
     t.setDateTime(Fields::Shared::Vrijeme, DateTimes::now());
 }
 
-void TDM1::TVozilo_OsnovnoBeforePost(Dataset& t)
-{
-    stamp(t);
-}
+void TDM1::TVozilo_OsnovnoBeforePost(Dataset& t) { stamp(t); }
 
 void TDM1::TGumeBeforePost(Dataset& t)
 {
     stamp(t);
-    t.setInteger(Fields::Gume::Ukupno, wrappedDifference(t.integer(Fields::Gume::Demontaza_KM), t.integer(Fields::Gume::Montaza_KM)));
+    t.setInteger(Fields::Gume::Ukupno,
+                 wrappedDifference(t.integer(Fields::Gume::Demontaza_KM), t.integer(Fields::Gume::Montaza_KM)));
 }
 
 void TDM1::TOsigPregBeforePost(Dataset& t)
@@ -110,7 +103,8 @@ void TDM1::TOsigPregBeforePost(Dataset& t)
 void TDM1::TKilometriBeforePost(Dataset& t)
 {
     stamp(t);
-    const qint32 total = wrappedDifference(t.integer(Fields::Kilometri::Zavrsno_Stanje), t.integer(Fields::Kilometri::Pocetno_Stanje));
+    const qint32 total =
+        wrappedDifference(t.integer(Fields::Kilometri::Zavrsno_Stanje), t.integer(Fields::Kilometri::Pocetno_Stanje));
     t.setInteger(Fields::Kilometri::Ukupno, total);
     const long double litres = t.real(Fields::Kilometri::Lit);
     if (total == 0) {
@@ -124,12 +118,6 @@ void TDM1::TKilometriBeforePost(Dataset& t)
     t.setReal(Fields::Kilometri::Prosjek, static_cast<double>(rounded));
 }
 
-void TDM1::detailAfterPost(Dataset& t)
-{
-    ApplyTableChanges(t, Fields::Shared::ID, Konekcija, m_ports);
-}
+void TDM1::detailAfterPost(Dataset& t) { ApplyTableChanges(t, Fields::Shared::ID, Konekcija, m_ports); }
 
-void TDM1::TVozilo_OsnovnoAfterDelete(Dataset& t)
-{
-    ApplyTableChanges(t, Fields::Shared::ID, Konekcija, m_ports);
-}
+void TDM1::TVozilo_OsnovnoAfterDelete(Dataset& t) { ApplyTableChanges(t, Fields::Shared::ID, Konekcija, m_ports); }

@@ -35,7 +35,8 @@ public:
 
     // The table object of a database table ("Gume" -> TGume).
     Dataset& table(const QString& tableName);
-    // The seven detail tables in schema order: Gume, Odrzavanje, Popravci, Leasing, OsigPreg, OstaliTroskovi, Kilometri.
+    // The seven detail tables in schema order: Gume, Odrzavanje, Popravci, Leasing, OsigPreg, OstaliTroskovi,
+    // Kilometri.
     QList<Dataset*> detailTables();
 
     // The user name typed at the successful sign-in; empty before.

@@ -8,11 +8,11 @@
 
 // One table of the fleet database: its fields in file order, sort order, key and link.
 struct TableDef {
-    QString name;         // table in the database file, e.g. "Gume"
-    QString objectName;   // table object in the data module, e.g. "TGume"
+    QString name; // table in the database file, e.g. "Gume"
+    QString objectName; // table object in the data module, e.g. "TGume"
     QList<FieldDef> fields; // in the order of the file
-    QStringList sortOrder;  // all ascending, first most significant
-    QString keyField;       // "ID", or "KorisnikX" for the accounts
+    QStringList sortOrder; // all ascending, first most significant
+    QString keyField; // "ID", or "KorisnikX" for the accounts
     // Master-detail: this table's link field and the master's field it equals.
     QString masterTable;
     QString linkField;

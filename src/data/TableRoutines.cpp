@@ -1,12 +1,12 @@
 #include "data/TableRoutines.h"
 
-#include "data/Fields.h"
-#include "ports/AbortAction.h"
-#include "ports/AppControl.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/DateTimes.h"
+#include "data/Fields.h"
+#include "ports/AbortAction.h"
+#include "ports/AppControl.h"
 #include "ports/Messages.h"
 #include "ports/Ports.h"
 #include "ports/WaitIndicator.h"
@@ -26,7 +26,9 @@ struct ClosesConnection {
 // another workstation's lock until it is over, before anything is asked.
 class LockWaitCursor {
 public:
-    LockWaitCursor(Connection& connection, const Ports& ports) : m_connection(connection), m_ports(ports)
+    LockWaitCursor(Connection& connection, const Ports& ports)
+        : m_connection(connection)
+        , m_ports(ports)
     {
         m_connection.setLockWaitHandler([this] {
             if (!m_shown && m_ports.wait) {
@@ -97,7 +99,8 @@ bool loadTable(Dataset& table, Connection& connection, const Ports& ports)
                 ports.app->endApplication();
                 throw ApplicationEnded();
             }
-            if (!ports.messages->confirm(failureText(e) + TryAgain, e.isTransient() ? BusyTitle : QStringLiteral("Error")))
+            if (!ports.messages->confirm(failureText(e) + TryAgain,
+                                         e.isTransient() ? BusyTitle : QStringLiteral("Error")))
                 return false;
         }
     }
@@ -165,7 +168,8 @@ int writeHeldEdits(Dataset& table, const QString& keyField, const QVariant& curr
             }
             switch (e.kind()) {
             case DatabaseError::Kind::Duplicate:
-                ports.messages->error(QStringLiteral("Duplicate values!\n\nThis record already exists!"), QStringLiteral("Error saving"));
+                ports.messages->error(QStringLiteral("Duplicate values!\n\nThis record already exists!"),
+                                      QStringLiteral("Error saving"));
                 table.cancelCurrentHeldEdit();
                 return ApplyDuplicate;
             case DatabaseError::Kind::Conflict: {
@@ -173,16 +177,21 @@ int writeHeldEdits(Dataset& table, const QString& keyField, const QVariant& curr
                     return ApplyOtherFailure; // not reloaded: the edits stay held
                 if (!locateKey(table, keyField, rememberedKey)) {
                     table.first();
-                    ports.messages->error(QStringLiteral("Someone already modified this record!"), QStringLiteral("Error deleting record"));
+                    ports.messages->error(QStringLiteral("Someone already modified this record!"),
+                                          QStringLiteral("Error deleting record"));
                     return ApplyRowGone;
                 }
                 // The login log has no stamps; its own user and sign-in time stand in for them.
                 const TableDef& def = table.table();
-                const QString who = def.fieldIndex(Fields::Shared::Korisnik) >= 0 ? Fields::Shared::Korisnik : Fields::Shared::KorisnikX;
-                const QString when = def.fieldIndex(Fields::Shared::Vrijeme) >= 0 ? Fields::Shared::Vrijeme : Fields::Shared::Datum;
-                ports.messages->warning(QStringLiteral("Someone already modified this record:\n\nUser: ") + table.text(who)
-                                            + QStringLiteral("\tTime:\t") + DateTimes::toDisplayText(DateTime::fromVariant(table.value(when)))
-                                            + QStringLiteral("\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again."),
+                const QString who = def.fieldIndex(Fields::Shared::Korisnik) >= 0 ? Fields::Shared::Korisnik
+                                                                                  : Fields::Shared::KorisnikX;
+                const QString when =
+                    def.fieldIndex(Fields::Shared::Vrijeme) >= 0 ? Fields::Shared::Vrijeme : Fields::Shared::Datum;
+                ports.messages->warning(QStringLiteral("Someone already modified this record:\n\nUser: ")
+                                            + table.text(who) + QStringLiteral("\tTime:\t")
+                                            + DateTimes::toDisplayText(DateTime::fromVariant(table.value(when)))
+                                            + QStringLiteral("\n\nYou must review these changes before modifying this "
+                                                             "record!\nData is reloaded. Please try again."),
                                         QStringLiteral("Error saving record!"));
                 return ApplyRowChanged;
             }

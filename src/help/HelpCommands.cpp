@@ -1,8 +1,8 @@
 #include "help/HelpCommands.h"
 
-#include "ports/Desktop.h"
 #include "controls/ProductInfo.h"
 #include "help/TFAbout.h"
+#include "ports/Desktop.h"
 
 HelpCommands::HelpCommands(const Ports& ports, QWidget* parentWindow)
     : QObject(parentWindow)
@@ -11,15 +11,9 @@ HelpCommands::HelpCommands(const Ports& ports, QWidget* parentWindow)
 {
 }
 
-HelpCommands::~HelpCommands()
-{
-    delete m_about.data();
-}
+HelpCommands::~HelpCommands() { delete m_about.data(); }
 
-void HelpCommands::EULA1Click()
-{
-    m_ports.desktop->openDocument(ProductInfo::ManualFileName);
-}
+void HelpCommands::EULA1Click() { m_ports.desktop->openDocument(ProductInfo::ManualFileName); }
 
 void HelpCommands::Oprogramu2Click()
 {

@@ -1,8 +1,8 @@
 #include "help/TFAbout.h"
 
-#include "ports/Desktop.h"
 #include "controls/LinkLabel.h"
 #include "controls/ProductInfo.h"
+#include "ports/Desktop.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -44,15 +44,9 @@ TFAbout::TFAbout(Desktop& desktop, QWidget* parent)
     connect(ui.GBO, &QPushButton::clicked, this, &TFAbout::GBOClick);
 }
 
-void TFAbout::Label1Click()
-{
-    m_desktop.openAddress(ProductInfo::WebAddress);
-}
+void TFAbout::Label1Click() { m_desktop.openAddress(ProductInfo::WebAddress); }
 
-void TFAbout::GBOClick()
-{
-    accept();
-}
+void TFAbout::GBOClick() { accept(); }
 
 void TFAbout::paintEvent(QPaintEvent*)
 {

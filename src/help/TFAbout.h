@@ -15,7 +15,7 @@ public:
     // The window's controls, each named like its object name.
     struct Ui {
         LinkLabel* Label1 = nullptr; // the web address; a click opens it in the browser
-        QPushButton* GBO = nullptr;  // "OK": closes the window
+        QPushButton* GBO = nullptr; // "OK": closes the window
     };
     Ui ui;
 

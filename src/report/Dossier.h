@@ -27,8 +27,8 @@ struct DossierSection {
 };
 
 struct DossierColumn {
-    QStringList head;       // one entry per line of the column head
-    double weight = 1.0;    // share of the list's width
+    QStringList head; // one entry per line of the column head
+    double weight = 1.0; // share of the list's width
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 
@@ -36,17 +36,17 @@ struct DossierColumn {
 struct DossierList {
     QString heading;
     QList<DossierColumn> columns;
-    QList<QStringList> rows;       // an empty list prints one empty row
-    std::optional<QString> total;  // the total line under the rows, if the list has one
-    bool ruleAfterRows = false;    // a closing rule under the rows (lists without a total)
+    QList<QStringList> rows; // an empty list prints one empty row
+    std::optional<QString> total; // the total line under the rows, if the list has one
+    bool ruleAfterRows = false; // a closing rule under the rows (lists without a total)
     bool beginsNewPage = false;
 };
 
 struct Dossier {
     QString title;
     std::array<QByteArray, 3> pictures; // picture file bytes; anything else leaves an empty box
-    QList<DossierSection> sections;     // the first part, which ends with a page break
-    QList<DossierList> lists;           // the second part
+    QList<DossierSection> sections; // the first part, which ends with a page break
+    QList<DossierList> lists; // the second part
     QString noteLabel;
     QString note;
 };

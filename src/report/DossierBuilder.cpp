@@ -1,10 +1,10 @@
 #include "report/DossierBuilder.h"
 
 #include "data/Dataset.h"
+#include "data/FieldText.h"
 #include "data/Fields.h"
 #include "data/Money.h"
 #include "data/TDM1.h"
-#include "data/FieldText.h"
 
 namespace {
 
@@ -35,40 +35,76 @@ QList<ListPlan> listPlans()
 {
     namespace F = Fields;
     return {
-        {"Tire fitting", "Gume",
-         {{heads("Tire type"), F::Gume::Tip_Gume, 1.3}, {heads("Manufacturer"), F::Gume::Proizvodac, 1.5},
-          {heads("Fitting", "(date)"), F::Gume::Montaza_Datum, 1.25}, {heads("Fitting", "(km/miles)"), F::Gume::Montaza_KM, 1.05},
-          {heads("Removed", "(date)"), F::Gume::Demontaza_Datum, 1.25}, {heads("Removed", "(km/miles)"), F::Gume::Demontaza_KM, 1.05},
-          {heads("Speed", "(mark)"), F::Gume::IND_Oznaka, 0.8}, {heads("Speed", "(value)"), F::Gume::IND_Brzina, 0.8},
+        {"Tire fitting",
+         "Gume",
+         {{heads("Tire type"), F::Gume::Tip_Gume, 1.3},
+          {heads("Manufacturer"), F::Gume::Proizvodac, 1.5},
+          {heads("Fitting", "(date)"), F::Gume::Montaza_Datum, 1.25},
+          {heads("Fitting", "(km/miles)"), F::Gume::Montaza_KM, 1.05},
+          {heads("Removed", "(date)"), F::Gume::Demontaza_Datum, 1.25},
+          {heads("Removed", "(km/miles)"), F::Gume::Demontaza_KM, 1.05},
+          {heads("Speed", "(mark)"), F::Gume::IND_Oznaka, 0.8},
+          {heads("Speed", "(value)"), F::Gume::IND_Brzina, 0.8},
           {heads("Sum", "(km/mil)"), F::Gume::Ukupno, 1.0}},
-         nullptr, true, true},
-        {"General maintenance", "Odrzavanje",
-         {{heads("Service", "(km/miles)"), F::Odrzavanje::Servis_Na, 1.0}, {heads("Service", "(date)"), F::Odrzavanje::Datum_Servisa, 1.2},
-          {heads("Order no."), F::Odrzavanje::Broj_Narudzbe, 1.3}, {heads("Invoice no."), F::Odrzavanje::Broj_Racuna, 1.3},
+         nullptr,
+         true,
+         true},
+        {"General maintenance",
+         "Odrzavanje",
+         {{heads("Service", "(km/miles)"), F::Odrzavanje::Servis_Na, 1.0},
+          {heads("Service", "(date)"), F::Odrzavanje::Datum_Servisa, 1.2},
+          {heads("Order no."), F::Odrzavanje::Broj_Narudzbe, 1.3},
+          {heads("Invoice no."), F::Odrzavanje::Broj_Racuna, 1.3},
           {heads("Cost ($, €...)"), F::Odrzavanje::Iznos, 1.2}},
-         &F::Odrzavanje::Iznos, false, false},
-        {"Additional repairs", "Popravci",
-         {{heads("Description"), F::Popravci::Opis_Kvara, 3.2}, {heads("Service", "(date)"), F::Popravci::Datum_Servisa, 1.2},
-          {heads("Order no."), F::Popravci::Br_Narudbe, 1.2}, {heads("Invoice no."), F::Popravci::Br_Racuna, 1.2},
+         &F::Odrzavanje::Iznos,
+         false,
+         false},
+        {"Additional repairs",
+         "Popravci",
+         {{heads("Description"), F::Popravci::Opis_Kvara, 3.2},
+          {heads("Service", "(date)"), F::Popravci::Datum_Servisa, 1.2},
+          {heads("Order no."), F::Popravci::Br_Narudbe, 1.2},
+          {heads("Invoice no."), F::Popravci::Br_Racuna, 1.2},
           {heads("Cost ($, €...)"), F::Popravci::Iznos, 1.2}},
-         &F::Popravci::Iznos, false, false},
-        {"MOT test, registration fees & insurance", "OsigPreg",
-         {{heads("Date"), F::OsigPreg::Datum, 1.0}, {heads("MOT test fee"), F::OsigPreg::Teh_preg, 1.0},
-          {heads("Insurance fee"), F::OsigPreg::Osiguranje, 1.0}, {heads("Cost ($, €...)"), F::OsigPreg::Ukupno, 1.0}},
-         &F::OsigPreg::Ukupno, false, false},
-        {"Other expenses", "OstaliTroskovi",
-         {{heads("Description"), F::OstaliTroskovi::Opis_Troska, 4.0}, {heads("Date"), F::OstaliTroskovi::Datum, 1.2},
+         &F::Popravci::Iznos,
+         false,
+         false},
+        {"MOT test, registration fees & insurance",
+         "OsigPreg",
+         {{heads("Date"), F::OsigPreg::Datum, 1.0},
+          {heads("MOT test fee"), F::OsigPreg::Teh_preg, 1.0},
+          {heads("Insurance fee"), F::OsigPreg::Osiguranje, 1.0},
+          {heads("Cost ($, €...)"), F::OsigPreg::Ukupno, 1.0}},
+         &F::OsigPreg::Ukupno,
+         false,
+         false},
+        {"Other expenses",
+         "OstaliTroskovi",
+         {{heads("Description"), F::OstaliTroskovi::Opis_Troska, 4.0},
+          {heads("Date"), F::OstaliTroskovi::Datum, 1.2},
           {heads("Cost ($, €...)"), F::OstaliTroskovi::Cijena, 1.2}},
-         &F::OstaliTroskovi::Cijena, false, true},
-        {"Leasing", "Leasing",
-         {{heads("Installment"), F::Leasing::Br_Rate, 1.0}, {heads("Invoice no."), F::Leasing::Br_Racuna, 2.0},
+         &F::OstaliTroskovi::Cijena,
+         false,
+         true},
+        {"Leasing",
+         "Leasing",
+         {{heads("Installment"), F::Leasing::Br_Rate, 1.0},
+          {heads("Invoice no."), F::Leasing::Br_Racuna, 2.0},
           {heads("Cost ($, €...)"), F::Leasing::Cijena, 1.2}},
-         &F::Leasing::Cijena, false, false},
-        {"Mileage", "Kilometri",
-         {{heads("MM/YY"), F::Kilometri::MjsGod, 1.0}, {heads("Start mileage", "(km/mil)"), F::Kilometri::Pocetno_Stanje, 1.2},
-          {heads("End mileage", "(km/mil)"), F::Kilometri::Zavrsno_Stanje, 1.2}, {heads("Total", "(km/mil)"), F::Kilometri::Ukupno, 1.1},
-          {heads("Fuel spent"), F::Kilometri::Lit, 1.0}, {heads("Cost ($, €...)"), F::Kilometri::Trosak, 1.2}},
-         nullptr, false, false},
+         &F::Leasing::Cijena,
+         false,
+         false},
+        {"Mileage",
+         "Kilometri",
+         {{heads("MM/YY"), F::Kilometri::MjsGod, 1.0},
+          {heads("Start mileage", "(km/mil)"), F::Kilometri::Pocetno_Stanje, 1.2},
+          {heads("End mileage", "(km/mil)"), F::Kilometri::Zavrsno_Stanje, 1.2},
+          {heads("Total", "(km/mil)"), F::Kilometri::Ukupno, 1.1},
+          {heads("Fuel spent"), F::Kilometri::Lit, 1.0},
+          {heads("Cost ($, €...)"), F::Kilometri::Trosak, 1.2}},
+         nullptr,
+         false,
+         false},
     };
 }
 
@@ -126,24 +162,31 @@ Dossier DossierBuilder::build(TDM1& dm, const QLocale& locale)
     auto show = [&](const FieldKey& field) {
         return FieldText::displayText(def.fields.at(vehicle.fieldIndex(field)), vehicle.value(field), locale);
     };
-    auto pair = [&](const char* label, const FieldKey& field) { return DossierPair{QString::fromUtf8(label), show(field)}; };
+    auto pair = [&](const char* label, const FieldKey& field) {
+        return DossierPair{QString::fromUtf8(label), show(field)};
+    };
     namespace V = Fields::Vozilo_Osnovno;
 
     Dossier d;
-    d.title = title(vehicle.text(V::Marka_Vozila), vehicle.text(V::Tip_Vozila),
-                    vehicle.text(V::Model_Vozila), vehicle.text(V::Registracija));
-    d.pictures = {vehicle.bytes(V::Slika1), vehicle.bytes(V::Slika2),
-                  vehicle.bytes(V::Slika3)};
+    d.title = title(vehicle.text(V::Marka_Vozila), vehicle.text(V::Tip_Vozila), vehicle.text(V::Model_Vozila),
+                    vehicle.text(V::Registracija));
+    d.pictures = {vehicle.bytes(V::Slika1), vehicle.bytes(V::Slika2), vehicle.bytes(V::Slika3)};
 
-    const QList<DossierPair> left = {
-        pair("Vehicle type:", V::Vrsta_Vozila), pair("Brand name:", V::Marka_Vozila), pair("Series:", V::Tip_Vozila),
-        pair("Model:", V::Model_Vozila),        pair("Color:", V::Boja_Vozila),       pair("VIN:", V::Broj_Sasije),
-        pair("Manufacturer:", V::Proizvodac),   pair("Year of manuf.:", V::Godina_Proizvodnje),
-        pair("Contract:", V::Ugovor)};
-    const QList<DossierPair> right = {
-        pair("Engine type:", V::Vrsta_Motora),        pair("Power (Kw):", V::Snaga),
-        pair("Engine displacem.:", V::Radni_Obujam),  pair("Tire size:", V::Velicina_Guma),
-        pair("Driver's license.:", V::Broj_Prometne_Dozvole), pair("License plates:", V::Registracija)};
+    const QList<DossierPair> left = {pair("Vehicle type:", V::Vrsta_Vozila),
+                                     pair("Brand name:", V::Marka_Vozila),
+                                     pair("Series:", V::Tip_Vozila),
+                                     pair("Model:", V::Model_Vozila),
+                                     pair("Color:", V::Boja_Vozila),
+                                     pair("VIN:", V::Broj_Sasije),
+                                     pair("Manufacturer:", V::Proizvodac),
+                                     pair("Year of manuf.:", V::Godina_Proizvodnje),
+                                     pair("Contract:", V::Ugovor)};
+    const QList<DossierPair> right = {pair("Engine type:", V::Vrsta_Motora),
+                                      pair("Power (Kw):", V::Snaga),
+                                      pair("Engine displacem.:", V::Radni_Obujam),
+                                      pair("Tire size:", V::Velicina_Guma),
+                                      pair("Driver's license.:", V::Broj_Prometne_Dozvole),
+                                      pair("License plates:", V::Registracija)};
     DossierSection basic{QStringLiteral("Basic vehicle info"), {}};
     for (int i = 0; i < left.size(); ++i) {
         QList<DossierPair> line{left[i]};

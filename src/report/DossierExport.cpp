@@ -1,15 +1,18 @@
 #include "report/DossierExport.h"
 
 #include "data/Fields.h"
+#include "data/TDM1.h"
 #include "ports/Desktop.h"
+#include "ports/Messages.h"
 #include "report/DossierBuilder.h"
 #include "report/DossierPdf.h"
-#include "ports/Messages.h"
-#include "data/TDM1.h"
 
 #include <new>
 
-DossierExport::DossierExport(TDM1& dm) : m_dm(dm) {}
+DossierExport::DossierExport(TDM1& dm)
+    : m_dm(dm)
+{
+}
 
 QString DossierExport::fileNameFor(const QString& plates)
 {

@@ -73,7 +73,10 @@ QImage decodedPicture(const QByteArray& bytes, const QSizeF& box)
 // The running position: the page being filled and the height already used on it.
 class DossierLayout::Flow {
 public:
-    explicit Flow(QList<LayoutPage>& pages) : m_pages(pages) {}
+    explicit Flow(QList<LayoutPage>& pages)
+        : m_pages(pages)
+    {
+    }
 
     void startPage(const QMarginsF& margins)
     {
@@ -116,10 +119,7 @@ private:
     double m_y = 0;
 };
 
-QSizeF DossierLayout::pageSize()
-{
-    return QSizeF(mm(210), mm(297));
-}
+QSizeF DossierLayout::pageSize() { return QSizeF(mm(210), mm(297)); }
 
 DossierLayout::DossierLayout(const Dossier& dossier)
 {
@@ -185,7 +185,8 @@ double DossierLayout::headingBand(Flow& flow, const QString& heading, bool measu
         return height;
     const double top = flow.y();
     flow.add(fill(QRectF(flow.left(), top, flow.width(), height - thinRule), lightGrey));
-    flow.add(fill(QRectF(flow.left(), top + height - thinRule, flow.width(), thinRule), Qt::black, LayoutItem::Kind::Rule));
+    flow.add(
+        fill(QRectF(flow.left(), top + height - thinRule, flow.width(), thinRule), Qt::black, LayoutItem::Kind::Rule));
     const double textTop = top + (height - thinRule - textHeight) / 2;
     flow.add(text(QRectF(flow.left() + pad, textTop, flow.width() - 2 * pad, textHeight), Style::Heading, heading));
     flow.advance(height);
@@ -207,7 +208,9 @@ void DossierLayout::layOutSection(Flow& flow, const DossierSection& section)
     const double labelDrop = std::max(0.0, valueAscent - labelAscent);
     const double valueDrop = std::max(0.0, labelAscent - valueAscent);
 
-    struct Cell { QRectF label, value; };
+    struct Cell {
+        QRectF label, value;
+    };
     auto measureLine = [&](const QList<DossierPair>& line, double top, QList<Cell>* cells) {
         double height = TextBox::lineHeight(labelFont);
         for (int k = 0; k < std::min<qsizetype>(2, line.size()); ++k) {
@@ -219,7 +222,8 @@ void DossierLayout::layOutSection(Flow& flow, const DossierSection& section)
             const double vh = TextBox::height(line[k].value, valueFont, valueW);
             height = std::max({height, labelDrop + lh, valueDrop + vh});
             if (cells)
-                cells->append({QRectF(x, top + labelDrop, labelW, lh), QRectF(x + labelWidth[k], top + valueDrop, valueW, vh)});
+                cells->append(
+                    {QRectF(x, top + labelDrop, labelW, lh), QRectF(x + labelWidth[k], top + valueDrop, valueW, vh)});
         }
         return height + 2 * rowPad;
     };
@@ -270,8 +274,9 @@ void DossierLayout::layOutList(Flow& flow, const DossierList& list)
         flow.add(fill(QRectF(flow.left(), top, flow.width(), headHeight), veryLightGrey));
         for (int c = 0; c < list.columns.size(); ++c) {
             const QString head = list.columns[c].head.join(u'\n');
-            flow.add(text(QRectF(xs[c] + cellPad, top + rowPad, innerWidth(c), TextBox::height(head, headFont, innerWidth(c))),
-                          Style::ColumnHead, head, list.columns[c].alignment));
+            flow.add(text(
+                QRectF(xs[c] + cellPad, top + rowPad, innerWidth(c), TextBox::height(head, headFont, innerWidth(c))),
+                Style::ColumnHead, head, list.columns[c].alignment));
         }
         flow.advance(headHeight);
     };
@@ -307,10 +312,12 @@ void DossierLayout::layOutList(Flow& flow, const DossierList& list)
         for (int c = 0; c < std::min(row.size(), list.columns.size()); ++c) {
             if (row[c].isEmpty())
                 continue;
-            flow.add(text(QRectF(xs[c] + cellPad, top + rowPad, innerWidth(c), TextBox::height(row[c], cellFont, innerWidth(c))),
-                          Style::Cell, row[c], list.columns[c].alignment));
+            flow.add(text(
+                QRectF(xs[c] + cellPad, top + rowPad, innerWidth(c), TextBox::height(row[c], cellFont, innerWidth(c))),
+                Style::Cell, row[c], list.columns[c].alignment));
         }
-        flow.add(fill(QRectF(flow.left(), top + height - hairline, flow.width(), hairline), rowRuleGrey, LayoutItem::Kind::Rule));
+        flow.add(fill(QRectF(flow.left(), top + height - hairline, flow.width(), hairline), rowRuleGrey,
+                      LayoutItem::Kind::Rule));
         flow.advance(height);
     }
 
@@ -319,8 +326,8 @@ void DossierLayout::layOutList(Flow& flow, const DossierList& list)
         const double top = flow.y();
         flow.add(fill(QRectF(flow.left(), top, flow.width(), thinRule), Qt::black, LayoutItem::Kind::Rule));
         const double h = TextBox::height(*list.total, totalFont, flow.width() - 2 * cellPad);
-        flow.add(text(QRectF(flow.left() + cellPad, top + thinRule + rowPad, flow.width() - 2 * cellPad, h), Style::Total,
-                      *list.total, Qt::AlignRight));
+        flow.add(text(QRectF(flow.left() + cellPad, top + thinRule + rowPad, flow.width() - 2 * cellPad, h),
+                      Style::Total, *list.total, Qt::AlignRight));
         flow.advance(tailHeight);
     } else if (list.ruleAfterRows) {
         flow.makeRoom(tailHeight);
@@ -374,7 +381,8 @@ void DossierLayout::paintPage(int index, QPainter& painter) const
             painter.drawImage(item.rect, m_pictures.at(item.picture));
             break;
         case LayoutItem::Kind::Shadow:
-            painter.fillPath(TextBox::outline(item.rect, item.text, ReportFonts::font(item.style), item.alignment), item.color);
+            painter.fillPath(TextBox::outline(item.rect, item.text, ReportFonts::font(item.style), item.alignment),
+                             item.color);
             break;
         case LayoutItem::Kind::Text:
             painter.setPen(item.color);

@@ -17,7 +17,14 @@ class QPainter;
 
 // One thing drawn on a page, in layout units (1/1200 inch from the page's top left).
 struct LayoutItem {
-    enum class Kind { Fill, Rule, Text, Shadow, Picture, Frame };
+    enum class Kind {
+        Fill,
+        Rule,
+        Text,
+        Shadow,
+        Picture,
+        Frame
+    };
     Kind kind = Kind::Fill;
     QRectF rect;
     QColor color;

@@ -36,7 +36,8 @@ void ReportFonts::ensureLoaded()
     if (families.contains(sansFamily) && families.contains(monoFamily))
         return;
     const QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation"));
-    for (const QString& file : dir.entryList({QStringLiteral("LiberationSans-*.ttf"), QStringLiteral("LiberationMono-*.ttf")}))
+    for (const QString& file :
+         dir.entryList({QStringLiteral("LiberationSans-*.ttf"), QStringLiteral("LiberationMono-*.ttf")}))
         QFontDatabase::addApplicationFont(dir.filePath(file));
 }
 
@@ -45,15 +46,24 @@ QFont createFont(ReportFonts::Style style)
 {
     using Style = ReportFonts::Style;
     switch (style) {
-    case Style::Title: return makeFont(sansFamily, 14, true);
-    case Style::Heading: return makeFont(sansFamily, 12, true);
-    case Style::Label: return makeFont(sansFamily, 10);
-    case Style::Value: return makeFont(monoFamily, 10);
-    case Style::ColumnHead: return makeFont(sansFamily, 10);
-    case Style::Cell: return makeFont(sansFamily, 9);
-    case Style::Total: return makeFont(sansFamily, 10, true);
-    case Style::NoteLabel: return makeFont(sansFamily, 10, true);
-    case Style::Note: return makeFont(sansFamily, 10, true, true);
+    case Style::Title:
+        return makeFont(sansFamily, 14, true);
+    case Style::Heading:
+        return makeFont(sansFamily, 12, true);
+    case Style::Label:
+        return makeFont(sansFamily, 10);
+    case Style::Value:
+        return makeFont(monoFamily, 10);
+    case Style::ColumnHead:
+        return makeFont(sansFamily, 10);
+    case Style::Cell:
+        return makeFont(sansFamily, 9);
+    case Style::Total:
+        return makeFont(sansFamily, 10, true);
+    case Style::NoteLabel:
+        return makeFont(sansFamily, 10, true);
+    case Style::Note:
+        return makeFont(sansFamily, 10, true, true);
     }
     return makeFont(sansFamily, 10);
 }
@@ -77,9 +87,13 @@ QColor ReportFonts::color(Style style)
     switch (style) {
     case Style::Title:
     case Style::Heading:
-    case Style::Label: return QColor(0x00, 0x00, 0x80);      // navy
-    case Style::ColumnHead: return QColor(0x80, 0x00, 0x00); // maroon
-    case Style::NoteLabel: return QColor(0xFF, 0x00, 0x00);  // red
-    default: return Qt::black;
+    case Style::Label:
+        return QColor(0x00, 0x00, 0x80); // navy
+    case Style::ColumnHead:
+        return QColor(0x80, 0x00, 0x00); // maroon
+    case Style::NoteLabel:
+        return QColor(0xFF, 0x00, 0x00); // red
+    default:
+        return Qt::black;
     }
 }

@@ -7,7 +7,17 @@
 // inch) so that the layout is the same on every paint device.
 class ReportFonts {
 public:
-    enum class Style { Title, Heading, Label, Value, ColumnHead, Cell, Total, NoteLabel, Note };
+    enum class Style {
+        Title,
+        Heading,
+        Label,
+        Value,
+        ColumnHead,
+        Cell,
+        Total,
+        NoteLabel,
+        Note
+    };
 
     static constexpr int UnitsPerInch = 1200;
 

@@ -72,7 +72,8 @@ double TextBox::height(const QString& text, const QFont& font, double width)
     return std::ceil(std::max(layOut(layout, width, Qt::AlignLeft), lineHeight(font)));
 }
 
-void TextBox::draw(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, Qt::Alignment alignment)
+void TextBox::draw(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                   Qt::Alignment alignment)
 {
     if (text.isEmpty())
         return;

@@ -3,8 +3,8 @@
 #include "data/ControlsBatch.h"
 #include "data/DateTimes.h"
 #include "data/Fields.h"
-#include "ports/Desktop.h"
 #include "data/TDM1.h"
+#include "ports/Desktop.h"
 #include "search/WarningDocument.h"
 
 #include <stdexcept>

@@ -2,8 +2,8 @@
 
 #include "data/ControlsBatch.h"
 #include "data/Fields.h"
-#include "ports/Messages.h"
 #include "data/TDM1.h"
+#include "ports/Messages.h"
 
 #include <QLocale>
 
@@ -22,7 +22,8 @@ SearchKindInfo searchKindInfo(SearchKind kind)
     case SearchKind::Vin:
         return {QStringLiteral("Searching VIN"), QStringLiteral("VIN:"), Fields::Vozilo_Osnovno::Broj_Sasije, false};
     case SearchKind::Contract:
-        return {QStringLiteral("Searching contract"), QStringLiteral("Contract:"), Fields::Vozilo_Osnovno::Ugovor, false};
+        return {QStringLiteral("Searching contract"), QStringLiteral("Contract:"), Fields::Vozilo_Osnovno::Ugovor,
+                false};
     }
     return {};
 }

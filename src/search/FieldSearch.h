@@ -7,14 +7,20 @@
 class TDM1;
 
 // The five ways to find one vehicle by one field.
-enum class SearchKind { VehicleUser, InsurancePolicy, Plates, Vin, Contract };
+enum class SearchKind {
+    VehicleUser,
+    InsurancePolicy,
+    Plates,
+    Vin,
+    Contract
+};
 
 // How the search window presents a kind and what it searches.
 struct SearchKindInfo {
     QString windowCaption;
     QString label;
     FieldKey field; // of Vozilo_Osnovno
-    bool contains;  // part of the field (vehicle user) or the whole field
+    bool contains; // part of the field (vehicle user) or the whole field
 };
 SearchKindInfo searchKindInfo(SearchKind kind);
 

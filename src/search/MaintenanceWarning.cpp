@@ -2,9 +2,9 @@
 
 #include "data/ControlsBatch.h"
 #include "data/Fields.h"
+#include "data/TDM1.h"
 #include "ports/Desktop.h"
 #include "ports/Messages.h"
-#include "data/TDM1.h"
 #include "search/WarningDocument.h"
 
 #include <limits>
@@ -77,8 +77,8 @@ bool runMaintenanceWarning(TDM1& dm, const QString& thresholdText)
             const qint64 remaining = remainingDistance(mileage, interval);
             if (remaining > *threshold)
                 continue;
-            document.writeVehicle(vehicles, {QString::number(mileage), QString::number(interval),
-                                             QString::number(remaining)});
+            document.writeVehicle(vehicles,
+                                  {QString::number(mileage), QString::number(interval), QString::number(remaining)});
         }
     }
 

@@ -5,10 +5,10 @@
 #include "search/TFTrazi.h"
 
 SearchCommands::SearchCommands(TDM1& dm, QWidget* parentWindow)
-    : m_trazi(new TFTrazi(dm, parentWindow)),
-      m_istek(new TFIstek(dm, parentWindow)),
-      m_termin(new TFTermin(dm, parentWindow)),
-      m_ownsWindows(parentWindow == nullptr)
+    : m_trazi(new TFTrazi(dm, parentWindow))
+    , m_istek(new TFIstek(dm, parentWindow))
+    , m_termin(new TFTermin(dm, parentWindow))
+    , m_ownsWindows(parentWindow == nullptr)
 {
 }
 

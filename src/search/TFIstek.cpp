@@ -1,8 +1,8 @@
 #include "search/TFIstek.h"
 
 #include "controls/ErrorGuard.h"
-#include "search/ExpiryWarning.h"
 #include "data/TDM1.h"
+#include "search/ExpiryWarning.h"
 #include "search/ToolWindow.h"
 
 #include <QDateEdit>
@@ -25,7 +25,9 @@ QDateEdit* datePicker(QWidget* parent, const char* name)
 
 } // namespace
 
-TFIstek::TFIstek(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+TFIstek::TFIstek(TDM1& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("TFIstek"));
     ToolWindow::setUp(*this);

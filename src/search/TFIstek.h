@@ -28,10 +28,10 @@ public:
 
     // The window's controls, each named like its object name.
     struct Ui {
-        QLabel* Label1 = nullptr;       // the heading "Date interval"
-        QDateEdit* D1 = nullptr;        // the first day of the interval (included)
-        QFrame* Shape1 = nullptr;       // the dash between the two pickers
-        QDateEdit* D2 = nullptr;        // the last day of the interval (included)
+        QLabel* Label1 = nullptr; // the heading "Date interval"
+        QDateEdit* D1 = nullptr; // the first day of the interval (included)
+        QFrame* Shape1 = nullptr; // the dash between the two pickers
+        QDateEdit* D2 = nullptr; // the last day of the interval (included)
         QPushButton* BitBtn1 = nullptr; // "Search": writes and opens the expiry list; then the window closes
     };
     Ui ui;

@@ -1,8 +1,8 @@
 #include "search/TFTermin.h"
 
 #include "controls/ErrorGuard.h"
-#include "search/MaintenanceWarning.h"
 #include "data/TDM1.h"
+#include "search/MaintenanceWarning.h"
 #include "search/ToolWindow.h"
 
 #include <QGridLayout>
@@ -20,7 +20,9 @@ constexpr int CaptionGapSpaces = 18;
 
 } // namespace
 
-TFTermin::TFTermin(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+TFTermin::TFTermin(TDM1& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("TFTermin"));
     ToolWindow::setUp(*this);
@@ -42,7 +44,8 @@ TFTermin::TFTermin(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     // box never covers a word.
     const QFontMetrics metrics(ui.Label1->font());
     const int space = qMax(1, metrics.horizontalAdvance(QLatin1Char(' ')));
-    const int boxWidth = qMax(metrics.horizontalAdvance(QStringLiteral("-0000000")) + 12, (CaptionGapSpaces - 2) * space);
+    const int boxWidth =
+        qMax(metrics.horizontalAdvance(QStringLiteral("-0000000")) + 12, (CaptionGapSpaces - 2) * space);
     const int gapSpaces = qMax(CaptionGapSpaces, boxWidth / space + 3);
     ui.Label1->setText(CaptionBefore + QString(gapSpaces, QLatin1Char(' ')) + CaptionAfter);
     ui.Edit1->setFixedWidth(boxWidth);

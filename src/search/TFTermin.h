@@ -19,8 +19,8 @@ public:
 
     // The window's controls, each named like its object name.
     struct Ui {
-        QLabel* Label1 = nullptr;       // the sentence "Show vehicles that must perform annual maintenance in ... km/miles"
-        QLineEdit* Edit1 = nullptr;     // the distance box inside that sentence's gap (1000 at first)
+        QLabel* Label1 = nullptr; // the sentence "Show vehicles that must perform annual maintenance in ... km/miles"
+        QLineEdit* Edit1 = nullptr; // the distance box inside that sentence's gap (1000 at first)
         QPushButton* BitBtn1 = nullptr; // "Search": writes and opens the maintenance list; then the window closes
     };
     Ui ui;

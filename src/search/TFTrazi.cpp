@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFTrazi::TFTrazi(TDM1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+TFTrazi::TFTrazi(TDM1& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("TFTrazi"));
     ToolWindow::setUp(*this);

@@ -23,8 +23,8 @@ public:
 
     // The window's controls, each named like its object name.
     struct Ui {
-        QLabel* Label1 = nullptr;       // the prompt above the box, naming the field the kind searches
-        QLineEdit* Edit1 = nullptr;     // the search box: the text to find
+        QLabel* Label1 = nullptr; // the prompt above the box, naming the field the kind searches
+        QLineEdit* Edit1 = nullptr; // the search box: the text to find
         QPushButton* BitBtn1 = nullptr; // "Search": runs the search; a find closes the window
     };
     Ui ui;

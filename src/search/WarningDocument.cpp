@@ -53,8 +53,8 @@ void WarningDocument::writeVehicle(const Dataset& vehicles, const QStringList& d
 {
     ++m_count;
     appendLine(vehicleLine(m_count, vehicles.text(Fields::Vozilo_Osnovno::Marka_Vozila),
-                           vehicles.text(Fields::Vozilo_Osnovno::Tip_Vozila), vehicles.text(Fields::Vozilo_Osnovno::Registracija),
-                           details));
+                           vehicles.text(Fields::Vozilo_Osnovno::Tip_Vozila),
+                           vehicles.text(Fields::Vozilo_Osnovno::Registracija), details));
 }
 
 bool WarningDocument::finish(const Ports& ports)
@@ -102,14 +102,11 @@ QString WarningDocument::vehicleLine(int number, const QString& brand, const QSt
                                      const QStringList& details)
 {
     return QString::number(number).rightJustified(2, QLatin1Char('0')) + QStringLiteral(". ") + padRight(brand, 11)
-           + QLatin1Char(' ') + padRight(type, 15) + QLatin1Char(' ') + padRight(plates, 11) + QStringLiteral(" (")
-           + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+        + QLatin1Char(' ') + padRight(type, 15) + QLatin1Char(' ') + padRight(plates, 11) + QStringLiteral(" (")
+        + details.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString WarningDocument::dateText(const QDate& date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
+QString WarningDocument::dateText(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
 QString WarningDocument::padRight(const QString& text, int width)
 {

@@ -2,9 +2,9 @@
 
 #include "search/WarningKind.h"
 
+#include "data/DateTime.h"
 #include <QByteArray>
 #include <QDate>
-#include "data/DateTime.h"
 #include <QFile>
 #include <QString>
 #include <QStringList>

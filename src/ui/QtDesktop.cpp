@@ -15,7 +15,4 @@ void QtDesktop::openDocument(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-void QtDesktop::openAddress(const QString& url)
-{
-    QDesktopServices::openUrl(QUrl(url));
-}
+void QtDesktop::openAddress(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }

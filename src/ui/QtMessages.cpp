@@ -16,8 +16,8 @@ QWidget* activeParent()
 
 // Ctrl+C copies the text on every platform, so a user can pass an error on word for word.
 QMessageBox::StandardButton QtMessages::ask(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-                                            const QString& details)
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton, const QString& details)
 {
     QMessageBox box(icon, title, text, buttons, activeParent());
     box.setDefaultButton(defaultButton);
@@ -50,7 +50,8 @@ void QtMessages::information(const QString& text, const QString& title)
 
 bool QtMessages::confirm(const QString& text, const QString& title)
 {
-    return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return ask(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 bool QtMessages::askOkCancel(const QString& text, const QString& title)

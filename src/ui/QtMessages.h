@@ -20,6 +20,7 @@ public:
     // A modal box over the active window whose text Ctrl+C copies, as every
     // box of the program does, with optional details; returns the button pressed.
     static QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton,
                                            const QString& details = QString());
 };

@@ -3,12 +3,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-void QtWaitIndicator::waitStarted()
-{
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
+void QtWaitIndicator::waitStarted() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 
-void QtWaitIndicator::waitEnded()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
+void QtWaitIndicator::waitEnded() { QGuiApplication::restoreOverrideCursor(); }

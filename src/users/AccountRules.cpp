@@ -1,11 +1,11 @@
 #include "users/AccountRules.h"
 
-#include "data/Fields.h"
-#include "users/Accounts.h"
 #include "data/DateTimes.h"
-#include "ports/Messages.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
+#include "ports/Messages.h"
+#include "users/Accounts.h"
 
 AccountRules::AccountRules(TDM1& dm)
     : QObject(&dm)
@@ -26,10 +26,7 @@ AccountRules* AccountRules::install(TDM1& dm)
     return rules;
 }
 
-AccountRules* AccountRules::of(TDM1& dm)
-{
-    return dm.findChild<AccountRules*>(QString(), Qt::FindDirectChildrenOnly);
-}
+AccountRules* AccountRules::of(TDM1& dm) { return dm.findChild<AccountRules*>(QString(), Qt::FindDirectChildrenOnly); }
 
 void AccountRules::TAdminAfterEdit(Dataset& table)
 {

@@ -1,9 +1,9 @@
 #include "users/Accounts.h"
 
 #include "data/Fields.h"
-#include "ports/Messages.h"
 #include "data/Rights.h"
 #include "data/TDM1.h"
+#include "ports/Messages.h"
 
 const QStringList& Accounts::yesNoFields()
 {

@@ -2,8 +2,8 @@
 
 #include "data/DateTimes.h"
 #include "data/Fields.h"
-#include "users/PasswordDigest.h"
 #include "data/TDM1.h"
+#include "users/PasswordDigest.h"
 #include "users/WorkstationFacts.h"
 
 SignIn::SignIn(TDM1& dm)

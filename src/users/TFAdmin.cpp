@@ -58,18 +58,21 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     // editor is part of the grid: typing the new name must not drop the row.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto inGrid = [this](QWidget* w) { return w && (w == ui.DBGrid1 || ui.DBGrid1->isAncestorOf(w)); };
-        if (inGrid(old) && !inGrid(now) && now && now->window() == this && dropEmptyNewRow() && actsOnCurrentAccount(now))
+        if (inGrid(old) && !inGrid(now) && now && now->window() == this && dropEmptyNewRow()
+            && actsOnCurrentAccount(now))
             new SwallowsPress(now);
     });
 
-    ui.DBNavigator1 = new DBNavigator(dm.TAdmin, DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post | DBNavigator::Cancel, this);
+    ui.DBNavigator1 = new DBNavigator(
+        dm.TAdmin, DBNavigator::Insert | DBNavigator::Delete | DBNavigator::Post | DBNavigator::Cancel, this);
     ui.DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     ui.Button1 = new QPushButton(QStringLiteral("Reset password"), this);
     ui.Button1->setObjectName(QStringLiteral("Button1"));
     ui.Button1->setAutoDefault(false);
 
     auto box = [&](QWidget* panel, const Right& right) {
-        auto* check = new DBCheckBox(dm.TAdmin, QString::fromLatin1(right.field), QString::fromLatin1(right.caption), panel);
+        auto* check =
+            new DBCheckBox(dm.TAdmin, QString::fromLatin1(right.field), QString::fromLatin1(right.caption), panel);
         check->setObjectName(QStringLiteral("C") + QString::fromLatin1(right.field));
         m_rights.insert(QString::fromLatin1(right.field), check);
         return check;
@@ -108,11 +111,12 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
         warnColumn->addWidget(box(warnings, *right));
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    ui.DBGrid2 = new DataGrid(dm.TAdminLog,
-                           {{QStringLiteral("Login date & time"), Fields::AdminLog::Datum, 140, left, true, {}, {}, {}},
-                            {QStringLiteral("Computer name"), Fields::AdminLog::Racunalo, 120, Qt::AlignCenter, true, {}, {}, {}},
-                            {QStringLiteral("IP address"), Fields::AdminLog::IP, 110, left, true, {}, {}, {}}},
-                           this);
+    ui.DBGrid2 = new DataGrid(
+        dm.TAdminLog,
+        {{QStringLiteral("Login date & time"), Fields::AdminLog::Datum, 140, left, true, {}, {}, {}},
+         {QStringLiteral("Computer name"), Fields::AdminLog::Racunalo, 120, Qt::AlignCenter, true, {}, {}, {}},
+         {QStringLiteral("IP address"), Fields::AdminLog::IP, 110, left, true, {}, {}, {}}},
+        this);
     ui.DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     ui.DBGrid2->setReadOnly(true);
     ui.DBGrid2->setWholeRowSelection(true);
@@ -162,15 +166,9 @@ TFAdmin::TFAdmin(TDM1& dm, QWidget* parent)
     setFixedSize(sizeHint().expandedTo(QSize(780, 560)));
 }
 
-void TFAdmin::Button1Click()
-{
-    UserAdministration::ResetPassword(m_dm);
-}
+void TFAdmin::Button1Click() { UserAdministration::ResetPassword(m_dm); }
 
-void TFAdmin::BitBtn2Click()
-{
-    UserAdministration::DeleteAllLoginRecords(m_dm);
-}
+void TFAdmin::BitBtn2Click() { UserAdministration::DeleteAllLoginRecords(m_dm); }
 
 void TFAdmin::BitBtn1Click()
 {

@@ -21,13 +21,13 @@ public:
     // The window's controls, each named like its object name; the check boxes
     // of the rights are reached by their field through rightBox().
     struct Ui {
-        DataGrid* DBGrid1 = nullptr;         // the accounts ("Username"); typing a name into a new row adds one
+        DataGrid* DBGrid1 = nullptr; // the accounts ("Username"); typing a name into a new row adds one
         DBNavigator* DBNavigator1 = nullptr; // insert, delete, post and cancel on the accounts
-        QPushButton* Button1 = nullptr;      // "Reset password": gives the current account the empty password
-        DataGrid* DBGrid2 = nullptr;         // the current account's login records: date and time, computer, IP address
-        QPushButton* BitBtn2 = nullptr;      // "Delete all": deletes the current account's login records
-        QLabel* Note = nullptr;              // "Note: New users don't have a starting password."
-        QPushButton* BitBtn1 = nullptr;      // "OK": writes what is pending and closes; the window's only way out
+        QPushButton* Button1 = nullptr; // "Reset password": gives the current account the empty password
+        DataGrid* DBGrid2 = nullptr; // the current account's login records: date and time, computer, IP address
+        QPushButton* BitBtn2 = nullptr; // "Delete all": deletes the current account's login records
+        QLabel* Note = nullptr; // "Note: New users don't have a starting password."
+        QPushButton* BitBtn1 = nullptr; // "OK": writes what is pending and closes; the window's only way out
     };
     Ui ui;
     // The check box of a right, by its field name.
@@ -39,7 +39,7 @@ public:
 
 protected:
     // Only "&OK" closes the window.
-    void reject() override {}
+    void reject() override { }
 
 private:
     // Drops a new account row left without any value; true when one was dropped.

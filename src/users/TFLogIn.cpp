@@ -1,11 +1,11 @@
 #include "users/TFLogIn.h"
 
-#include "ports/Desktop.h"
 #include "controls/LinkLabel.h"
-#include "ports/Pause.h"
 #include "controls/ProductInfo.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
+#include "ports/Desktop.h"
+#include "ports/Pause.h"
 #include "users/Accounts.h"
 
 #include <QApplication>
@@ -165,15 +165,9 @@ void TFLogIn::BOKClick()
     hide();
 }
 
-void TFLogIn::BCANClick()
-{
-    reject();
-}
+void TFLogIn::BCANClick() { reject(); }
 
-void TFLogIn::reject()
-{
-    close();
-}
+void TFLogIn::reject() { close(); }
 
 void TFLogIn::closeEvent(QCloseEvent* event)
 {
@@ -182,10 +176,7 @@ void TFLogIn::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
-void TFLogIn::Label1Click()
-{
-    m_dm.ports().desktop->openAddress(ProductInfo::WebAddress);
-}
+void TFLogIn::Label1Click() { m_dm.ports().desktop->openAddress(ProductInfo::WebAddress); }
 
 void TFLogIn::paintEvent(QPaintEvent* event)
 {

@@ -27,12 +27,13 @@ public:
 
     // The window's controls, each named like its object name.
     struct Ui {
-        QLabel* Title = nullptr;     // the product's name in large letters (no object name)
+        QLabel* Title = nullptr; // the product's name in large letters (no object name)
         LinkLabel* Label1 = nullptr; // the web address; a click opens it in the browser
-        QLabel* POR = nullptr;       // the message banner, hidden at rest; "Try again!" in red through the pause after a refusal
-        QLineEdit* User = nullptr;   // "Username:", the administrator's name at first
-        QLineEdit* Pass = nullptr;   // "Password:", shown as asterisks
-        QPushButton* BOK = nullptr;  // "OK": signs in
+        QLabel* POR =
+            nullptr; // the message banner, hidden at rest; "Try again!" in red through the pause after a refusal
+        QLineEdit* User = nullptr; // "Username:", the administrator's name at first
+        QLineEdit* Pass = nullptr; // "Password:", shown as asterisks
+        QPushButton* BOK = nullptr; // "OK": signs in
         QPushButton* BCAN = nullptr; // "Cancel": closes the window, which ends the program
     };
     Ui ui;

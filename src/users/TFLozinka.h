@@ -14,9 +14,9 @@ public:
 
     // The window's controls, each named like its object name.
     struct Ui {
-        QLineEdit* Edit1 = nullptr;     // the current password, checked before anything changes
-        QLineEdit* Edit2 = nullptr;     // "New password:"
-        QLineEdit* Edit3 = nullptr;     // "New password (again):", must repeat the new one
+        QLineEdit* Edit1 = nullptr; // the current password, checked before anything changes
+        QLineEdit* Edit2 = nullptr; // "New password:"
+        QLineEdit* Edit3 = nullptr; // "New password (again):", must repeat the new one
         QPushButton* BitBtn2 = nullptr; // "OK": checks and stores the new password
         QPushButton* BitBtn1 = nullptr; // "Cancel": closes without a change
     };

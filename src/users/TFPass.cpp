@@ -1,7 +1,7 @@
 #include "users/TFPass.h"
 
-#include "ports/Messages.h"
 #include "data/TDM1.h"
+#include "ports/Messages.h"
 #include "users/TFAdmin.h"
 #include "users/UserAdministration.h"
 

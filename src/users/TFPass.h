@@ -15,7 +15,7 @@ public:
 
     // The window's controls, each named like its object name.
     struct Ui {
-        QLineEdit* Password = nullptr;  // "Enter password:", the signed-in user's own password
+        QLineEdit* Password = nullptr; // "Enter password:", the signed-in user's own password
         QPushButton* BitBtn1 = nullptr; // "OK": with the right password, opens user administration
         QPushButton* BitBtn2 = nullptr; // "Cancel": closes without opening it
     };

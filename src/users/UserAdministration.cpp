@@ -1,12 +1,12 @@
 #include "users/UserAdministration.h"
 
-#include "data/Fields.h"
-#include "users/AccountRules.h"
 #include "data/ControlsBatch.h"
-#include "ports/Messages.h"
-#include "users/PasswordDigest.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
+#include "ports/Messages.h"
+#include "users/AccountRules.h"
+#include "users/PasswordDigest.h"
 
 namespace UserAdministration {
 
@@ -105,12 +105,13 @@ bool ChangePassword(TDM1& dm, const QString& current, const QString& newPassword
         QStringList listed;
         for (qsizetype i = 0; i < outside.size(); ++i)
             listed << (outside.at(i).isHighSurrogate() ? outside.mid(i++, 2) : QString(outside.at(i)));
-        messages.error(QStringLiteral("The new password cannot contain these characters: %1\n\n"
-                                      "A password may contain the letters, digits and signs of the Central European "
-                                      "(Windows-1250) character set: A-Z, a-z, 0-9, accented Latin letters such as "
-                                      "\u010d \u0107 \u0111 \u0161 \u017e \u00e4 \u00f6 \u00fc, spaces and punctuation.")
-                           .arg(listed.join(u' ')),
-                       QStringLiteral("Error"));
+        messages.error(
+            QStringLiteral("The new password cannot contain these characters: %1\n\n"
+                           "A password may contain the letters, digits and signs of the Central European "
+                           "(Windows-1250) character set: A-Z, a-z, 0-9, accented Latin letters such as "
+                           "\u010d \u0107 \u0111 \u0161 \u017e \u00e4 \u00f6 \u00fc, spaces and punctuation.")
+                .arg(listed.join(u' ')),
+            QStringLiteral("Error"));
         return false;
     }
     if (!savePassword(dm, Sha256Hex(newPassword))) {

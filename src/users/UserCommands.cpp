@@ -1,8 +1,8 @@
 #include "users/UserCommands.h"
 
 #include "data/Fields.h"
-#include "users/Accounts.h"
 #include "data/TDM1.h"
+#include "users/Accounts.h"
 #include "users/TFAdmin.h"
 #include "users/TFLozinka.h"
 #include "users/TFPass.h"

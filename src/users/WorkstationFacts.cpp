@@ -4,10 +4,7 @@
 #include <QHostInfo>
 #include <QSysInfo>
 
-QString WorkstationFacts::computerName()
-{
-    return QSysInfo::machineHostName().left(15);
-}
+QString WorkstationFacts::computerName() { return QSysInfo::machineHostName().left(15); }
 
 QString WorkstationFacts::firstIPv4Address()
 {

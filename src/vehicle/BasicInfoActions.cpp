@@ -2,9 +2,9 @@
 
 #include "data/Dataset.h"
 #include "data/Fields.h"
-#include "ports/Messages.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
+#include "ports/Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "data/ControlsBatch.h"
 #include "data/Dataset.h"
-#include "ports/Messages.h"
 #include "data/TDM1.h"
+#include "ports/Messages.h"
 
 #include <QLocale>
 

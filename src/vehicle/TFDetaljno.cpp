@@ -5,11 +5,11 @@
 #include "controls/DBShadowText.h"
 #include "controls/DataGrid.h"
 #include "controls/DatasetTableModel.h"
-#include "data/Fields.h"
-#include "vehicle/DetailActions.h"
 #include "controls/ErrorGuard.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
+#include "vehicle/DetailActions.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -32,7 +32,13 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 QList<GridColumn> tyreColumns()
 {
     QList<GridColumn> c;
-    c.append({QStringLiteral("Tire type"), Fields::Gume::Tip_Gume, 80, Left, false, {}, {},
+    c.append({QStringLiteral("Tire type"),
+              Fields::Gume::Tip_Gume,
+              80,
+              Left,
+              false,
+              {},
+              {},
               {QStringLiteral("Summer"), QStringLiteral("Winter"), QStringLiteral("S-W"), QString()}});
     c.append({QStringLiteral("Manufacturer"), Fields::Gume::Proizvodac, 110});
     c.append({QStringLiteral("Fitting (date)"), Fields::Gume::Montaza_Datum, 95});

@@ -1,12 +1,12 @@
 #include "vehicle/TFInfo.h"
 
-#include "data/Fields.h"
-#include "vehicle/BasicInfoActions.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
 #include "controls/DBImage.h"
 #include "controls/ErrorGuard.h"
+#include "data/Fields.h"
 #include "data/TDM1.h"
+#include "vehicle/BasicInfoActions.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -255,10 +255,12 @@ QWidget* TFInfo::equipmentPanel()
         QLabel* label = fieldLabel(rows[i].first, box);
         plainFont(label);
         grid->addWidget(label, i + 1, 0);
-        DBEdit* flag = addEdit(rows[i].second + QStringLiteral("_DANE"), rows[i].first.chopped(1) + QStringLiteral(" (yes / no)"));
+        DBEdit* flag =
+            addEdit(rows[i].second + QStringLiteral("_DANE"), rows[i].first.chopped(1) + QStringLiteral(" (yes / no)"));
         flag->setFixedWidth(flagBoxWidth(flag));
         grid->addWidget(flag, i + 1, 1);
-        DBDateEdit* d = addDate(rows[i].second + QStringLiteral("_Datum"), rows[i].first.chopped(1) + QStringLiteral(" (date)"));
+        DBDateEdit* d =
+            addDate(rows[i].second + QStringLiteral("_Datum"), rows[i].first.chopped(1) + QStringLiteral(" (date)"));
         d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 36);
         grid->addWidget(d, i + 1, 2);
     }
@@ -317,15 +319,9 @@ void TFInfo::GOkClick()
         accept();
 }
 
-void TFInfo::OdustClick()
-{
-    reject();
-}
+void TFInfo::OdustClick() { reject(); }
 
-void TFInfo::FormClose()
-{
-    BasicInfoActions::discardVehicle(m_dm);
-}
+void TFInfo::FormClose() { BasicInfoActions::discardVehicle(m_dm); }
 
 void TFInfo::done(int result)
 {
@@ -364,9 +360,9 @@ void TFInfo::pictureClick(int slot)
 
 QString TFInfo::askPictureFile(int slot)
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Picture %1").arg(slot), m_pictureDirs[slot - 1],
-        QStringLiteral("Bitmaps (*.bmp);;PNG images (*.png);;JPEG images (*.jpg *.jpeg)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Picture %1").arg(slot), m_pictureDirs[slot - 1],
+                                     QStringLiteral("Bitmaps (*.bmp);;PNG images (*.png);;JPEG images (*.jpg *.jpeg)"));
     if (!file.isEmpty())
         m_pictureDirs[slot - 1] = QFileInfo(file).absolutePath();
     return file;

@@ -2,8 +2,8 @@
 
 #include "data/Dataset.h"
 #include "data/Fields.h"
-#include "ports/Messages.h"
 #include "data/TDM1.h"
+#include "ports/Messages.h"
 #include "vehicle/TFDetaljno.h"
 #include "vehicle/TFInfo.h"
 
@@ -37,8 +37,9 @@ void VehicleCommands::GNoviClick()
 
 void VehicleCommands::MVoziloBrisiClick()
 {
-    if (!m_dm.ports().messages->confirm(QStringLiteral("Are you sure you want to delete this vehicle and all its data!?"),
-                                        QStringLiteral("Delete vehicle")))
+    if (!m_dm.ports().messages->confirm(
+            QStringLiteral("Are you sure you want to delete this vehicle and all its data!?"),
+            QStringLiteral("Delete vehicle")))
         return;
     // The database file is named relative to the directory the program started in.
     if (!m_dm.StartDirectory.isEmpty())
@@ -58,10 +59,7 @@ void VehicleCommands::Grid1DblClick()
     showModal(*m_info);
 }
 
-void VehicleCommands::DetaljnoClick()
-{
-    showModal(*m_detail);
-}
+void VehicleCommands::DetaljnoClick() { showModal(*m_detail); }
 
 bool VehicleCommands::ownAccountHolds(const TDM1& dm, const QString& right)
 {

@@ -1,5 +1,5 @@
-#include "data/Dataset.h"
 #include "app/MotrinoApplication.h"
+#include "data/Dataset.h"
 #include "support/TestPorts.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
+#include "FleetFixture.h"
 #include "controls/DataGrid.h"
 #include "controls/ErrorGuard.h"
-#include "FleetFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,7 +37,8 @@ void tst_MainWindow::windowAndMenus()
     QCOMPARE(m.centralWidget()->height() + m.statusBar()->height(), 519);
     QCOMPARE(m.width(), 839);
     QCOMPARE(m.minimumSize(), m.maximumSize());
-    QVERIFY((m.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength() <= 4);
+    QVERIFY((m.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength()
+            <= 4);
     QCOMPARE(m.ui.Grid1->height(), 444);
     QVERIFY(m.ui.Grid1->isReadOnly());
     QCOMPARE(m.ui.Grid1->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -49,20 +50,28 @@ void tst_MainWindow::windowAndMenus()
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
         menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
-    QCOMPARE(menus, (QStringList{
-        QStringLiteral("Motrino: User administration...|, Change password...|, -, Database update|Ctrl+R, -, &Quit|Alt+F4"),
-        QStringLiteral("&Vehicle: New...|Ctrl+N, Delete...|Ctrl+B, -, &Basic vehicle info...|Ctrl+O, &Detail vehicle info...|Ctrl+D, -, Export to PDF|Ctrl+P"),
-        QStringLiteral("&Search: &Vehicle user...|, Insurance policy...|, &License plates...|, VIN...|, Contract...|"),
-        QStringLiteral("&Warnings: &Insurance policy expiration...|, &Fire extinguisher expiration...|, MOT test expiration...|, Annual maintenance...|"),
-        QStringLiteral("&Costs: &Vehicle costs...|Ctrl+T, &Fleet costs...|Ctrl+Shift+T"),
-        QStringLiteral("Help: Manual|, About|"),
-    }));
+    QCOMPARE(
+        menus,
+        (QStringList{
+            QStringLiteral(
+                "Motrino: User administration...|, Change password...|, -, Database update|Ctrl+R, -, &Quit|Alt+F4"),
+            QStringLiteral("&Vehicle: New...|Ctrl+N, Delete...|Ctrl+B, -, &Basic vehicle info...|Ctrl+O, &Detail "
+                           "vehicle info...|Ctrl+D, -, Export to PDF|Ctrl+P"),
+            QStringLiteral(
+                "&Search: &Vehicle user...|, Insurance policy...|, &License plates...|, VIN...|, Contract...|"),
+            QStringLiteral("&Warnings: &Insurance policy expiration...|, &Fire extinguisher expiration...|, MOT test "
+                           "expiration...|, Annual maintenance...|"),
+            QStringLiteral("&Costs: &Vehicle costs...|Ctrl+T, &Fleet costs...|Ctrl+Shift+T"),
+            QStringLiteral("Help: Manual|, About|"),
+        }));
     QStringList popup;
     for (QAction* a : m.ui.PopupMenu1->actions())
         popup << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    QCOMPARE(popup, (QStringList{QStringLiteral("Delete...|Ctrl+B"), QStringLiteral("-"), QStringLiteral("&Basic vehice info...|Ctrl+O"),
-                                 QStringLiteral("&Detail vehicle info...|Ctrl+D"), QStringLiteral("-"), QStringLiteral("Export to PDF|Ctrl+P"),
-                                 QStringLiteral("-"), QStringLiteral("Author|")}));
+    QCOMPARE(popup,
+             (QStringList{QStringLiteral("Delete...|Ctrl+B"), QStringLiteral("-"),
+                          QStringLiteral("&Basic vehice info...|Ctrl+O"),
+                          QStringLiteral("&Detail vehicle info...|Ctrl+D"), QStringLiteral("-"),
+                          QStringLiteral("Export to PDF|Ctrl+P"), QStringLiteral("-"), QStringLiteral("Author|")}));
     QVERIFY(!m.ui.Autor1->isEnabled());
 }
 
@@ -124,15 +133,17 @@ void tst_MainWindow::filters_data()
     QTest::newRow("one letter, any case") << QStringLiteral("o") << off << off << off << off
                                           << QStringList{"Ford", "Ford", "Opel", "\u0160koda", "Volkswagen"};
     QTest::newRow("inside the word") << QStringLiteral("pel") << off << off << off << off << QStringList{"Opel"};
-    QTest::newRow("letter outside ASCII") << QStringLiteral("\u0161") << off << off << off << off << QStringList{"\u0160koda"};
+    QTest::newRow("letter outside ASCII")
+        << QStringLiteral("\u0161") << off << off << off << off << QStringList{"\u0160koda"};
     QTest::newRow("year digits") << off << QStringLiteral("19") << off << off << off << QStringList{"Ford", "Opel"};
     QTest::newRow("no year counts as 0") << off << QStringLiteral("0") << off << off << off
                                          << QStringList{"Ford", "Opel", "\u0160koda", "Volkswagen"};
     QTest::newRow("engine and tires") << off << off << QStringLiteral("dies") << QStringLiteral("r16") << off
                                       << QStringList{"Opel", "\u0160koda"};
-    QTest::newRow("brand and sector") << QStringLiteral("ford") << off << off << off << QStringLiteral("sales") << QStringList{"Ford"};
-    QTest::newRow("empty sector never matches") << off << off << off << off << QStringLiteral("a")
-                                                << QStringList{"Ford", "Ford", "Opel", "Volkswagen"};
+    QTest::newRow("brand and sector") << QStringLiteral("ford") << off << off << off << QStringLiteral("sales")
+                                      << QStringList{"Ford"};
+    QTest::newRow("empty sector never matches")
+        << off << off << off << off << QStringLiteral("a") << QStringList{"Ford", "Ford", "Opel", "Volkswagen"};
 }
 
 void tst_MainWindow::filters()
@@ -187,7 +198,8 @@ void tst_MainWindow::databaseUpdateSeesOtherWorkstation()
     m.ui.CMarka->click();
     m.ui.EMarka->setText(QStringLiteral("ford"));
     QCOMPARE(m.ui.ST1[0]->text(), QStringLiteral("Number of vehicles: 2#"));
-    f.db.exec(QStringLiteral("INSERT INTO Vozilo_Osnovno (Marka_Vozila, Tip_Vozila, Model_Vozila) VALUES ('Ford', 'Kuga', '2.0')"));
+    f.db.exec(QStringLiteral(
+        "INSERT INTO Vozilo_Osnovno (Marka_Vozila, Tip_Vozila, Model_Vozila) VALUES ('Ford', 'Kuga', '2.0')"));
     m.show();
     m.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m));

@@ -32,7 +32,10 @@ int redPixelsOnScreen(TFLogIn& window)
 // Notes what the login window showed while the pause lasted.
 class WatchingPause : public Pause {
 public:
-    explicit WatchingPause(TFLogIn*& window) : m_window(window) {}
+    explicit WatchingPause(TFLogIn*& window)
+        : m_window(window)
+    {
+    }
     void wait(int milliseconds) override
     {
         waits << milliseconds;
@@ -105,9 +108,11 @@ void tst_SignIn::signIn()
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT Racunalo FROM AdminLog ORDER BY ID DESC LIMIT 1")),
                  WorkstationFacts::computerName());
         const QString ip = f.db.scalar(QStringLiteral("SELECT IP FROM AdminLog ORDER BY ID DESC LIMIT 1"));
-        QVERIFY2(ip.isEmpty() || QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ip).hasMatch(), qPrintable(ip));
-        const QDateTime when = QDateTime::fromString(
-            f.db.scalar(QStringLiteral("SELECT Datum FROM AdminLog ORDER BY ID DESC LIMIT 1")), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        QVERIFY2(ip.isEmpty() || QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ip).hasMatch(),
+                 qPrintable(ip));
+        const QDateTime when =
+            QDateTime::fromString(f.db.scalar(QStringLiteral("SELECT Datum FROM AdminLog ORDER BY ID DESC LIMIT 1")),
+                                  QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         QVERIFY(when >= before && when <= QDateTime::currentDateTime());
         QCOMPARE(windows.main().ui.ST1[2]->text(), QStringLiteral("Active user: ") + user.toUpper());
         QVERIFY(windows.main().isVisible());

@@ -1,11 +1,11 @@
-#include "support/DataModuleFixture.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBDateEdit.h"
 #include "controls/DBEdit.h"
 #include "controls/DBImage.h"
 #include "controls/DBNavigator.h"
-#include "data/DateTime.h"
 #include "controls/FieldFormat.h"
+#include "data/DateTime.h"
+#include "support/DataModuleFixture.h"
 #include "support/VehicleFixture.h"
 
 #include <QBuffer>
@@ -42,10 +42,7 @@ private slots:
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->openAllTables();
     }
-    void cleanup()
-    {
-        destroyDataModule();
-    }
+    void cleanup() { destroyDataModule(); }
 
     void editTakesTheFieldWidthAndTypingEdits()
     {
@@ -82,29 +79,48 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QVariant>("value"); // invalid: refused
         const QVariant refused;
-        QTest::newRow("amount, comma") << "Leasing.Cijena" << "12,50" << QVariant(12.5);
-        QTest::newRow("amount, grouped") << "Leasing.Cijena" << "1.234,50" << QVariant(1234.5);
-        QTest::newRow("amount, five decimals") << "Leasing.Cijena" << "1,23456" << refused;
-        QTest::newRow("float, comma") << "Kilometri.Lit" << "12,5" << QVariant(12.5);
-        QTest::newRow("float, point") << "Kilometri.Lit" << "12.5" << QVariant(12.5);
-        QTest::newRow("float, nan") << "Kilometri.Lit" << "nan" << refused;
-        QTest::newRow("float, inf") << "Kilometri.Lit" << "-inf" << refused;
-        QTest::newRow("float, exponent") << "Kilometri.Lit" << "1e400" << refused;
-        QTest::newRow("integer with letters") << "Kilometri.Pocetno_Stanje" << "12abc" << refused;
-        QTest::newRow("integer too large") << "Vozilo_Osnovno.Snaga" << "9999999999" << refused;
-        QTest::newRow("integer with decimals") << "Vozilo_Osnovno.Snaga" << "85,5" << refused;
-        QTest::newRow("integer") << "Vozilo_Osnovno.Snaga" << " 85 " << QVariant(85);
-        QTest::newRow("no such day") << "Vozilo_Osnovno.Osiguranje_Datum" << "31.02.2026" << refused;
-        QTest::newRow("dotted date") << "Vozilo_Osnovno.Osiguranje_Datum" << "31.12.2027" << QVariant(QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
-        QTest::newRow("dotted date, closing point") << "Vozilo_Osnovno.Osiguranje_Datum" << "1.2.2026." << QVariant(QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
-        QTest::newRow("iso date") << "Vozilo_Osnovno.Osiguranje_Datum" << "2026-12-31" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+        QTest::newRow("amount, comma") << "Leasing.Cijena"
+                                       << "12,50" << QVariant(12.5);
+        QTest::newRow("amount, grouped") << "Leasing.Cijena"
+                                         << "1.234,50" << QVariant(1234.5);
+        QTest::newRow("amount, five decimals") << "Leasing.Cijena"
+                                               << "1,23456" << refused;
+        QTest::newRow("float, comma") << "Kilometri.Lit"
+                                      << "12,5" << QVariant(12.5);
+        QTest::newRow("float, point") << "Kilometri.Lit"
+                                      << "12.5" << QVariant(12.5);
+        QTest::newRow("float, nan") << "Kilometri.Lit"
+                                    << "nan" << refused;
+        QTest::newRow("float, inf") << "Kilometri.Lit"
+                                    << "-inf" << refused;
+        QTest::newRow("float, exponent") << "Kilometri.Lit"
+                                         << "1e400" << refused;
+        QTest::newRow("integer with letters") << "Kilometri.Pocetno_Stanje"
+                                              << "12abc" << refused;
+        QTest::newRow("integer too large") << "Vozilo_Osnovno.Snaga"
+                                           << "9999999999" << refused;
+        QTest::newRow("integer with decimals") << "Vozilo_Osnovno.Snaga"
+                                               << "85,5" << refused;
+        QTest::newRow("integer") << "Vozilo_Osnovno.Snaga"
+                                 << " 85 " << QVariant(85);
+        QTest::newRow("no such day") << "Vozilo_Osnovno.Osiguranje_Datum"
+                                     << "31.02.2026" << refused;
+        QTest::newRow("dotted date") << "Vozilo_Osnovno.Osiguranje_Datum"
+                                     << "31.12.2027" << QVariant(QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
+        QTest::newRow("dotted date, closing point")
+            << "Vozilo_Osnovno.Osiguranje_Datum"
+            << "1.2.2026." << QVariant(QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+        QTest::newRow("iso date") << "Vozilo_Osnovno.Osiguranje_Datum"
+                                  << "2026-12-31" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
     }
     void typedTextReadsAlikeInEveryLocale()
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QVariant, value);
-        const FieldDef& def = Schema::table(field.section(u'.', 0, 0)).fields.at(Schema::table(field.section(u'.', 0, 0)).fieldIndex(field.section(u'.', 1)));
+        const FieldDef& def =
+            Schema::table(field.section(u'.', 0, 0))
+                .fields.at(Schema::table(field.section(u'.', 0, 0)).fieldIndex(field.section(u'.', 1)));
         for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Croatian, QLocale::Croatia)}) {
             const std::optional<QVariant> parsed = FieldFormat::parse(def, typed, {}, locale);
             QVERIFY2(parsed.has_value() == value.isValid(), qPrintable(locale.name()));
@@ -113,14 +129,17 @@ private slots:
             if (def.type == FieldType::Money)
                 QCOMPARE(parsed->toLongLong(), qlonglong(value.toDouble() * 10000));
             else if (def.type == FieldType::DateTime)
-                QCOMPARE(DateTime::fromVariant(*parsed).toStorage(), DateTime::fromQDateTime(value.toDateTime()).toStorage());
+                QCOMPARE(DateTime::fromVariant(*parsed).toStorage(),
+                         DateTime::fromQDateTime(value.toDateTime()).toStorage());
             else
                 QCOMPARE(*parsed, value);
         }
         // The locale's own short form is taken too.
         if (def.type == FieldType::DateTime && value.isValid()) {
             const QLocale hr(QLocale::Croatian, QLocale::Croatia);
-            QCOMPARE(DateTime::fromVariant(FieldFormat::parse(def, FieldText::dateText(value.toDate(), hr), {}, hr).value_or(QVariant())).toStorage(),
+            QCOMPARE(DateTime::fromVariant(
+                         FieldFormat::parse(def, FieldText::dateText(value.toDate(), hr), {}, hr).value_or(QVariant()))
+                         .toStorage(),
                      DateTime::fromQDateTime(value.toDateTime()).toStorage());
         }
     }
@@ -224,7 +243,10 @@ private slots:
 
         int asked = 0;
         bool answer = false;
-        nav.confirmDelete = [&] { ++asked; return answer; };
+        nav.confirmDelete = [&] {
+            ++asked;
+            return answer;
+        };
         nav.click(DBNavigator::Delete);
         QCOMPARE(asked, 1);
         QCOMPARE(v.recordCount(), 2);
@@ -235,7 +257,8 @@ private slots:
 
     void checkBoxEditsABooleanField()
     {
-        m_db->exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloNovo) VALUES ('ana', 'x', 0)"));
+        m_db->exec(
+            QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloNovo) VALUES ('ana', 'x', 0)"));
         m_dm->open(m_dm->TAdmin);
         DBCheckBox right(m_dm->TAdmin, QStringLiteral("VoziloNovo"), QStringLiteral("Add new vehicle"));
         QVERIFY(!right.isChecked());

@@ -1,7 +1,7 @@
-#include "controls/DataGrid.h"
-#include "support/DataModuleFixture.h"
-#include "controls/DatasetTableModel.h"
 #include "controls/DBNavigator.h"
+#include "controls/DataGrid.h"
+#include "controls/DatasetTableModel.h"
+#include "support/DataModuleFixture.h"
 #include "support/VehicleFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -18,7 +18,13 @@ namespace {
 QList<GridColumn> tyreColumns()
 {
     return {
-        {QStringLiteral("Tire type"), QStringLiteral("Tip_Gume"), 80, Qt::AlignLeft | Qt::AlignVCenter, false, {}, {},
+        {QStringLiteral("Tire type"),
+         QStringLiteral("Tip_Gume"),
+         80,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         false,
+         {},
+         {},
          {QStringLiteral("Summer"), QStringLiteral("Winter"), QStringLiteral("S-W"), QString()}},
         {QStringLiteral("Manufacturer"), QStringLiteral("Proizvodac")},
         {QStringLiteral("Fitting (date)"), QStringLiteral("Montaza_Datum")},
@@ -66,7 +72,8 @@ private slots:
         QVERIFY(model.setData(model.index(0, 2), QStringLiteral("2024-02-01")));
         m_dm->TGume.post();
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE IDVozilo=%1").arg(m_second)), QStringLiteral("2"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE IDVozilo=%1").arg(m_second)),
+                 QStringLiteral("2"));
         m_dm->TGume.insert();
         m_dm->TGume.cancel();
         QCOMPARE(model.rowCount(), 2);
@@ -80,10 +87,12 @@ private slots:
     void cellsShowValuesInTheUsersLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        addMaintenance(*m_db, m_first, QStringLiteral("2024-03-05"), QStringLiteral("N1"), QStringLiteral("R1"), 12345000);
+        addMaintenance(*m_db, m_first, QStringLiteral("2024-03-05"), QStringLiteral("N1"), QStringLiteral("R1"),
+                       12345000);
         m_dm->open(m_dm->TOdrz);
-        DatasetTableModel model(m_dm->TOdrz, {{QStringLiteral("Service (date)"), QStringLiteral("Datum_Servisa")},
-                                              {QStringLiteral("Cost"), QStringLiteral("Iznos")}});
+        DatasetTableModel model(m_dm->TOdrz,
+                                {{QStringLiteral("Service (date)"), QStringLiteral("Datum_Servisa")},
+                                 {QStringLiteral("Cost"), QStringLiteral("Iznos")}});
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("05.03.2024"));
         QCOMPARE(model.index(0, 1).data().toString(), Money::fromUnits(12345000).toDisplayString(QLocale()));
         QVERIFY(model.index(0, 1).data().toString().contains(QLatin1Char(',')));
@@ -116,7 +125,8 @@ private slots:
         QVERIFY(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
         model.setReadOnly(true);
         QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
-        QCOMPARE(DatasetTableModel::headerText(QStringLiteral("MOT test && insurance")), QStringLiteral("MOT test & insurance"));
+        QCOMPARE(DatasetTableModel::headerText(QStringLiteral("MOT test && insurance")),
+                 QStringLiteral("MOT test & insurance"));
     }
 
     void editorsTakeAtMostTheFieldsWidth()
@@ -179,7 +189,8 @@ private slots:
             QCOMPARE(m_dm->TGume.state(), Dataset::State::Browse);
             QCOMPARE(m_dm->TGume.text(QStringLiteral("Proizvodac")), QStringLiteral("Nokian"));
         }
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Proizvodac='Nokian'")), QStringLiteral("1"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Proizvodac='Nokian'")),
+                 QStringLiteral("1"));
     }
 
     // Keys alone: Insert adds a row, a typed key replaces the cell (drop-down
@@ -190,7 +201,10 @@ private slots:
         DataGrid grid(m_dm->TGume, tyreColumns());
         int asked = 0;
         bool answer = false;
-        grid.confirmDelete = [&] { ++asked; return answer; };
+        grid.confirmDelete = [&] {
+            ++asked;
+            return answer;
+        };
         grid.show();
         QVERIFY(QTest::qWaitForWindowActive(&grid));
         grid.setFocus();
@@ -209,7 +223,8 @@ private slots:
         QTest::keyClick(&grid, Qt::Key_Insert);
         QCOMPARE(m_dm->TGume.state(), Dataset::State::Insert);
         typeIntoFirstCell(QStringLiteral("Winter"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Tip_Gume='Winter'")), QStringLiteral("1"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Tip_Gume='Winter'")),
+                 QStringLiteral("1"));
         typeIntoFirstCell(QStringLiteral("S-W"));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume WHERE Tip_Gume='S-W'")), QStringLiteral("1"));
         const int rows = m_dm->TGume.recordCount();

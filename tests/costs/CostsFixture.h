@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/DataModuleFixture.h"
 #include "data/Money.h"
+#include "support/DataModuleFixture.h"
 
 // A small fleet whose costs are known to the ten-thousandth:
 //   1 Audi A4 Avant (ZG-100-A, Sales): rows on both edges of 2024 and just

@@ -1,10 +1,10 @@
+#include "CostsFixture.h"
+#include "costs/CostRows.h"
 #include "costs/CostsCsv.h"
 #include "costs/CostsError.h"
-#include "costs/CostRows.h"
-#include "CostsFixture.h"
 #include "costs/FleetCosts.h"
-#include "data/DocumentFile.h"
 #include "costs/VehicleCosts.h"
+#include "data/DocumentFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,8 @@ namespace {
 QString describe(const FleetCostRow& row)
 {
     QStringList parts;
-    for (CostKind kind : {CostKind::Maintenance, CostKind::Repairs, CostKind::MotInsurance, CostKind::Other, CostKind::Fuel})
+    for (CostKind kind :
+         {CostKind::Maintenance, CostKind::Repairs, CostKind::MotInsurance, CostKind::Other, CostKind::Fuel})
         parts << row.period.amount(kind).toPlainString();
     parts << row.total.toPlainString() << QString::number(row.period.distance)
           << (row.per100 ? row.per100->toPlainString() : QStringLiteral("none")) << row.leasingUndated.toPlainString()
@@ -101,7 +102,9 @@ private slots:
         QCOMPARE(vehicles.integer(QStringLiteral("ID")), 2);
         QCOMPARE(m_dm->TOdrz.recordCount(), 1); // the details follow the vehicle that is current again
 
-        vehicles.filterRecord = [](const Record& r) { return r.text(QStringLiteral("Sektor")) == QLatin1String("Sales"); };
+        vehicles.filterRecord = [](const Record& r) {
+            return r.text(QStringLiteral("Sektor")) == QLatin1String("Sales");
+        };
         vehicles.setFiltered(true);
         vehicles.last();
         QList<int> ids;
@@ -116,10 +119,13 @@ private slots:
         const std::vector<SectorCostRow> sectors = FleetCosts::bySector(FleetCosts::compute(*m_dm, {}));
         QStringList got;
         for (const SectorCostRow& s : sectors)
-            got << QStringLiteral("%1:%2:%3:%4").arg(s.sector).arg(s.vehicles).arg(s.total.toPlainString(),
-                                                                                    s.leasingUndated.toPlainString());
-        QCOMPARE(got, (QStringList{QStringLiteral(":1:0:0"), QStringLiteral("Sales:2:2237.8442:3000"),
-                                   QStringLiteral("Service \"East\"; yard:1:1009.99:0")}));
+            got << QStringLiteral("%1:%2:%3:%4")
+                       .arg(s.sector)
+                       .arg(s.vehicles)
+                       .arg(s.total.toPlainString(), s.leasingUndated.toPlainString());
+        QCOMPARE(got,
+                 (QStringList{QStringLiteral(":1:0:0"), QStringLiteral("Sales:2:2237.8442:3000"),
+                              QStringLiteral("Service \"East\"; yard:1:1009.99:0")}));
     }
 
     void vehicleByYearAndMonth()
@@ -129,9 +135,10 @@ private slots:
         QStringList years;
         for (const auto& [year, figures] : audi.years)
             years << QString::number(year) + u'=' + describe(figures);
-        QCOMPARE(years, (QStringList{QStringLiteral("2023=100|0|0|0|0|0|0|0"),
-                                     QStringLiteral("2024=200.5001|249.75|450|12.3456|135.2485|0|1500|90"),
-                                     QStringLiteral("2025=1000|0|0|0|20|0|200|12")}));
+        QCOMPARE(years,
+                 (QStringList{QStringLiteral("2023=100|0|0|0|0|0|0|0"),
+                              QStringLiteral("2024=200.5001|249.75|450|12.3456|135.2485|0|1500|90"),
+                              QStringLiteral("2025=1000|0|0|0|20|0|200|12")}));
         // Leasing and the unreadable months count, as undated, with their distance and fuel.
         QCOMPARE(describe(audi.undated), QStringLiteral("0|0|0|0|15.5|3000|100|8"));
         QCOMPARE(audi.total.total(), money("5183.3442"));
@@ -140,10 +147,11 @@ private slots:
         for (const auto& [month, figures] : audi.months)
             months << month.toString(QStringLiteral("yyyy-MM")) + u'=' + figures.total().toPlainString() + u'/'
                     + QString::number(figures.distance);
-        QCOMPARE(months, (QStringList{QStringLiteral("2023-12=100/0"), QStringLiteral("2024-01=290.625/1000"),
-                                      QStringLiteral("2024-02=12.3456/0"), QStringLiteral("2024-03=450/0"),
-                                      QStringLiteral("2024-06=249.75/0"), QStringLiteral("2024-12=45.1236/500"),
-                                      QStringLiteral("2025-01=1020/200")}));
+        QCOMPARE(months,
+                 (QStringList{QStringLiteral("2023-12=100/0"), QStringLiteral("2024-01=290.625/1000"),
+                              QStringLiteral("2024-02=12.3456/0"), QStringLiteral("2024-03=450/0"),
+                              QStringLiteral("2024-06=249.75/0"), QStringLiteral("2024-12=45.1236/500"),
+                              QStringLiteral("2025-01=1020/200")}));
 
         QVERIFY(m_dm->TVozilo_Osnovno.locate(QStringLiteral("ID"), 3));
         const VehicleCosts citroen = VehicleCosts::ofCurrentVehicle(*m_dm);
@@ -192,33 +200,39 @@ private slots:
         QCOMPARE(costPer100(Money::fromUnits(14), 10), Money::fromUnits(100));
         QCOMPARE(costPer100(Money::fromUnits(100), -1), Money::fromUnits(-10000));
         QCOMPARE(costPer100(Money::fromUnits(Max), 1000), Money::fromUnits(922337203685477600));
-        QCOMPARE(costPer100(Money::fromUnits(Min), std::numeric_limits<qint32>::max()), Money::fromUnits(-429496729800));
+        QCOMPARE(costPer100(Money::fromUnits(Min), std::numeric_limits<qint32>::max()),
+                 Money::fromUnits(-429496729800));
         QVERIFY(!costPer100(Money::fromUnits(Max), 0));
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, costPer100(Money::fromUnits(Max), 1));
 
         // The largest amount on its own is shown whole; one unit more is an error that names the vehicle.
-        m_db->exec(QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Registracija) VALUES (5, 'Zastava', 'ZG-MAX');"
-                                  "INSERT INTO Odrzavanje (IDVozilo, Datum_Servisa, Iznos) VALUES"
-                                  " (5, '2024-01-01 00:00:00.000', %1);").arg(Max));
+        m_db->exec(QStringLiteral(
+                       "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Registracija) VALUES (5, 'Zastava', 'ZG-MAX');"
+                       "INSERT INTO Odrzavanje (IDVozilo, Datum_Servisa, Iznos) VALUES"
+                       " (5, '2024-01-01 00:00:00.000', %1);")
+                       .arg(Max));
         m_dm->openAllTables();
         const std::vector<FleetCostRow> rows = FleetCosts::compute(*m_dm, {});
         QCOMPARE(rows.back().total, Money::fromUnits(Max));
         QVERIFY(CostsCsv::fleet(rows, QLocale::c(), CostsCsv::Numbers::Plain).contains(",922337203685477.5807,"));
 
-        m_db->exec(QStringLiteral("INSERT INTO Popravci (IDVozilo, Datum_Servisa, Iznos) VALUES (5, '2024-01-02 00:00:00.000', 1)"));
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Popravci (IDVozilo, Datum_Servisa, Iznos) VALUES (5, '2024-01-02 00:00:00.000', 1)"));
         m_dm->openAllTables();
         QVERIFY(m_dm->TVozilo_Osnovno.locate(QStringLiteral("ID"), 2));
         try {
             FleetCosts::compute(*m_dm, {});
             QFAIL("a sum beyond the largest amount was given");
         } catch (const CostsError& e) {
-            QCOMPARE(e.text(), QStringLiteral("The costs of the vehicle ZG-MAX exceed the largest amount that can be added up."));
+            QCOMPARE(e.text(),
+                     QStringLiteral("The costs of the vehicle ZG-MAX exceed the largest amount that can be added up."));
         }
         QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), 2);
         QVERIFY(m_dm->TVozilo_Osnovno.locate(QStringLiteral("ID"), 5));
         QVERIFY_THROWS_EXCEPTION(CostsError, VehicleCosts::ofCurrentVehicle(*m_dm));
         // A year that cannot be added up is refused even when the vehicle's whole total could be.
-        m_db->exec(QStringLiteral("INSERT INTO Popravci (IDVozilo, Datum_Servisa, Iznos) VALUES (5, '2030-01-01 00:00:00.000', -2)"));
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Popravci (IDVozilo, Datum_Servisa, Iznos) VALUES (5, '2030-01-01 00:00:00.000', -2)"));
         m_dm->openAllTables();
         QVERIFY(m_dm->TVozilo_Osnovno.locate(QStringLiteral("ID"), 5));
         QVERIFY_THROWS_EXCEPTION(CostsError, VehicleCosts::ofCurrentVehicle(*m_dm));
@@ -227,20 +241,44 @@ private slots:
     void csvFields_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("comma");     // as written with "," between fields
+        QTest::addColumn<QString>("comma"); // as written with "," between fields
         QTest::addColumn<QString>("semicolon"); // as written with ";" between fields
-        QTest::newRow("plain") << "ZG-100-A" << "ZG-100-A" << "ZG-100-A";
-        QTest::newRow("formula") << "=1+1" << "'=1+1" << "'=1+1";
-        QTest::newRow("plus") << "+385 1" << "'+385 1" << "'+385 1";
-        QTest::newRow("minus") << "-A" << "'-A" << "'-A";
-        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("tab") << "\t=1" << "'\t=1" << "'\t=1";
-        QTest::newRow("quotes") << "Service \"East\"" << "\"Service \"\"East\"\"\"" << "\"Service \"\"East\"\"\"";
-        QTest::newRow("comma") << "Sales, North" << "\"Sales, North\"" << "Sales, North";
-        QTest::newRow("semicolon") << "Sales; North" << "Sales; North" << "\"Sales; North\"";
-        QTest::newRow("line break") << "a\nb" << "\"a\nb\"" << "\"a\nb\"";
-        QTest::newRow("guarded and quoted") << "=\"x\",y" << "\"'=\"\"x\"\",y\"" << "\"'=\"\"x\"\",y\"";
-        QTest::newRow("not at the start") << "A=B" << "A=B" << "A=B";
+        QTest::newRow("plain") << "ZG-100-A"
+                               << "ZG-100-A"
+                               << "ZG-100-A";
+        QTest::newRow("formula") << "=1+1"
+                                 << "'=1+1"
+                                 << "'=1+1";
+        QTest::newRow("plus") << "+385 1"
+                              << "'+385 1"
+                              << "'+385 1";
+        QTest::newRow("minus") << "-A"
+                               << "'-A"
+                               << "'-A";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\t=1"
+                             << "'\t=1"
+                             << "'\t=1";
+        QTest::newRow("quotes") << "Service \"East\""
+                                << "\"Service \"\"East\"\"\""
+                                << "\"Service \"\"East\"\"\"";
+        QTest::newRow("comma") << "Sales, North"
+                               << "\"Sales, North\""
+                               << "Sales, North";
+        QTest::newRow("semicolon") << "Sales; North"
+                                   << "Sales; North"
+                                   << "\"Sales; North\"";
+        QTest::newRow("line break") << "a\nb"
+                                    << "\"a\nb\""
+                                    << "\"a\nb\"";
+        QTest::newRow("guarded and quoted") << "=\"x\",y"
+                                            << "\"'=\"\"x\"\",y\""
+                                            << "\"'=\"\"x\"\",y\"";
+        QTest::newRow("not at the start") << "A=B"
+                                          << "A=B"
+                                          << "A=B";
     }
     void csvFields()
     {
@@ -258,13 +296,19 @@ private slots:
         QTest::addColumn<QString>("formulaLine");
         QTest::addColumn<QString>("localeLine");
         QTest::newRow("English") << "en_US"
-            << "1,ZG-100-A,Audi,A4,Avant,Sales,1300.5001,249.75,450.00,12.3456,155.2485,2167.8442,1700,127.52,3000.00,15.50"
-            << "2,\"'=HYPERLINK(\"\"x\"\")\",BMW,320d,Touring,\"Service \"\"East\"\"; yard\",999.99,0.00,0.00,0.00,10.00,1009.99,0,,0.00,0.00"
-            << "1,ZG-100-A,Audi,A4,Avant,Sales,\"1,300.50\",249.75,450.00,12.35,155.25,\"2,167.84\",\"1,700\",127.52,\"3,000.00\",15.50";
+                                 << "1,ZG-100-A,Audi,A4,Avant,Sales,1300.5001,249.75,450.00,12.3456,155.2485,2167.8442,"
+                                    "1700,127.52,3000.00,15.50"
+                                 << "2,\"'=HYPERLINK(\"\"x\"\")\",BMW,320d,Touring,\"Service \"\"East\"\"; "
+                                    "yard\",999.99,0.00,0.00,0.00,10.00,1009.99,0,,0.00,0.00"
+                                 << "1,ZG-100-A,Audi,A4,Avant,Sales,\"1,300.50\",249.75,450.00,12.35,155.25,\"2,167."
+                                    "84\",\"1,700\",127.52,\"3,000.00\",15.50";
         QTest::newRow("Croatian") << "hr_HR"
-            << "1;ZG-100-A;Audi;A4;Avant;Sales;1300.5001;249.75;450.00;12.3456;155.2485;2167.8442;1700;127.52;3000.00;15.50"
-            << "2;\"'=HYPERLINK(\"\"x\"\")\";BMW;320d;Touring;\"Service \"\"East\"\"; yard\";999.99;0.00;0.00;0.00;10.00;1009.99;0;;0.00;0.00"
-            << "1;ZG-100-A;Audi;A4;Avant;Sales;1.300,50;249,75;450,00;12,35;155,25;2.167,84;1.700;127,52;3.000,00;15,50";
+                                  << "1;ZG-100-A;Audi;A4;Avant;Sales;1300.5001;249.75;450.00;12.3456;155.2485;2167."
+                                     "8442;1700;127.52;3000.00;15.50"
+                                  << "2;\"'=HYPERLINK(\"\"x\"\")\";BMW;320d;Touring;\"Service \"\"East\"\"; "
+                                     "yard\";999.99;0.00;0.00;0.00;10.00;1009.99;0;;0.00;0.00"
+                                  << "1;ZG-100-A;Audi;A4;Avant;Sales;1.300,50;249,75;450,00;12,35;155,25;2.167,84;1."
+                                     "700;127,52;3.000,00;15,50";
     }
     void csvSeparatorAndNumbers()
     {
@@ -276,15 +320,19 @@ private slots:
         const QLocale l(locale);
         const QString sep = CostsCsv::separator(l);
         const QString header = CostsCsv::fleetHeader().join(sep);
-        QCOMPARE(header, QStringLiteral("ID%1License plates%1Brand name%1Series%1Model%1Sector%1Maintenance%1Repairs%1"
-                                        "MOT test and insurance%1Other expenses%1Fuel%1Total%1Distance%1Cost per 100 km%1"
-                                        "Leasing (undated)%1Fuel (undated)").arg(sep));
-        const QStringList plain = QString::fromUtf8(CostsCsv::fleet(rows, l, CostsCsv::Numbers::Plain, QStringLiteral("\n"))).split(u'\n');
+        QCOMPARE(header,
+                 QStringLiteral("ID%1License plates%1Brand name%1Series%1Model%1Sector%1Maintenance%1Repairs%1"
+                                "MOT test and insurance%1Other expenses%1Fuel%1Total%1Distance%1Cost per 100 km%1"
+                                "Leasing (undated)%1Fuel (undated)")
+                     .arg(sep));
+        const QStringList plain =
+            QString::fromUtf8(CostsCsv::fleet(rows, l, CostsCsv::Numbers::Plain, QStringLiteral("\n"))).split(u'\n');
         QCOMPARE(plain.size(), 6); // header, four vehicles, the empty rest after the last line end
         QCOMPARE(plain.at(0), header);
         QCOMPARE(plain.at(1), plainLine);
         QCOMPARE(plain.at(2), formulaLine);
-        const QStringList shown = QString::fromUtf8(CostsCsv::fleet(rows, l, CostsCsv::Numbers::Locale)).split(QStringLiteral("\r\n"));
+        const QStringList shown =
+            QString::fromUtf8(CostsCsv::fleet(rows, l, CostsCsv::Numbers::Locale)).split(QStringLiteral("\r\n"));
         QCOMPARE(shown.at(1), localeLine);
     }
 
@@ -318,8 +366,9 @@ private slots:
         QVERIFY(DocumentFile::write(target, "new,content\n", &error));
         QVERIFY(precious.open(QIODevice::ReadOnly));
         QCOMPARE(precious.readAll(), QByteArray("new,content\n"));
-        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 (QStringList{QStringLiteral("costs.csv"), QStringLiteral("garvik.dbfx"), QStringLiteral("precious.txt")}));
+        QCOMPARE(
+            dir.entryList(QDir::Files | QDir::Hidden | QDir::System),
+            (QStringList{QStringLiteral("costs.csv"), QStringLiteral("garvik.dbfx"), QStringLiteral("precious.txt")}));
     }
 };
 

@@ -1,7 +1,7 @@
+#include "CostsFixture.h"
 #include "costs/CostCharts.h"
 #include "costs/CostTables.h"
 #include "costs/CostsCommands.h"
-#include "CostsFixture.h"
 #include "costs/FleetCostsWindow.h"
 #include "costs/VehicleCostsWindow.h"
 
@@ -94,8 +94,9 @@ private slots:
 
         // The table below holds the same figures with their totals, as the locale writes amounts.
         const QAbstractItemModel* table = window.ui.YearTable->model();
-        QCOMPARE(column(table, 0), (QStringList{QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2025"),
-                                                QStringLiteral("Undated"), QStringLiteral("Total")}));
+        QCOMPARE(column(table, 0),
+                 (QStringList{QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2025"),
+                              QStringLiteral("Undated"), QStringLiteral("Total")}));
         QCOMPARE(column(table, columnNamed(table, QStringLiteral("Total"))),
                  (QStringList{QStringLiteral("100.00"), QStringLiteral("1,047.84"), QStringLiteral("1,020.00"),
                               QStringLiteral("3,015.50"), QStringLiteral("5,183.34")}));
@@ -110,11 +111,13 @@ private slots:
         for (QAbstractSeries* s : lines) {
             QStringList ys;
             for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
-                ys << QDate(int(p.x()) / 12, int(p.x()) % 12 + 1, 1).toString(QStringLiteral("MM/yy")) + u'=' + QString::number(p.y());
+                ys << QDate(int(p.x()) / 12, int(p.x()) % 12 + 1, 1).toString(QStringLiteral("MM/yy")) + u'='
+                        + QString::number(p.y());
             points << s->name() + QStringLiteral(": ") + ys.join(u' ');
         }
-        QCOMPARE(points, (QStringList{QStringLiteral("Cost per 100 km: 01/24=29.06 12/24=9.02 01/25=510"),
-                                      QStringLiteral("Fuel per 100 km: 01/24=6 12/24=6 01/25=6")}));
+        QCOMPARE(points,
+                 (QStringList{QStringLiteral("Cost per 100 km: 01/24=29.06 12/24=9.02 01/25=510"),
+                              QStringLiteral("Fuel per 100 km: 01/24=6 12/24=6 01/25=6")}));
 
         // In another locale the same figures are written its way.
         QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia));
@@ -140,30 +143,35 @@ private slots:
         const QAbstractItemModel* model = table->model();
         const int plates = columnNamed(model, QStringLiteral("License plates"));
         const int total = columnNamed(model, QStringLiteral("Total"));
-        QCOMPARE(column(model, plates), (QStringList{QStringLiteral("ZG-100-A"), QStringLiteral("=HYPERLINK(\"x\")"),
-                                                     QStringLiteral("ZG-300-C"), QStringLiteral("ZG-400-D")}));
+        QCOMPARE(column(model, plates),
+                 (QStringList{QStringLiteral("ZG-100-A"), QStringLiteral("=HYPERLINK(\"x\")"),
+                              QStringLiteral("ZG-300-C"), QStringLiteral("ZG-400-D")}));
         // Sorting by a column sorts by the figure, not by its text ("70.00" after "1,009.99" as text).
         table->sortByColumn(total, Qt::AscendingOrder);
-        QCOMPARE(column(model, total), (QStringList{QStringLiteral("0.00"), QStringLiteral("70.00"),
-                                                    QStringLiteral("1,009.99"), QStringLiteral("2,167.84")}));
+        QCOMPARE(column(model, total),
+                 (QStringList{QStringLiteral("0.00"), QStringLiteral("70.00"), QStringLiteral("1,009.99"),
+                              QStringLiteral("2,167.84")}));
         table->sortByColumn(columnNamed(model, QStringLiteral("Cost per 100 km")), Qt::DescendingOrder);
         QCOMPARE(column(model, plates).first(), QStringLiteral("ZG-100-A"));
 
         // The most expensive at the top of the bars (categories run from the bottom up).
         const QStringList bars = barsOf(window.ui.TopChart->chart());
         QCOMPARE(bars.first(), QStringLiteral("Maintenance|Repairs|MOT test and insurance|Other expenses|Fuel"));
-        QCOMPARE(bars.mid(1), (QStringList{QStringLiteral("ZG-300-C: 0.0000|0.0000|0.0000|0.0000|0.0000"),
-                                           QStringLiteral("ZG-400-D: 70.0000|0.0000|0.0000|0.0000|0.0000"),
-                                           QStringLiteral("=HYPERLINK(\"x\"): 999.9900|0.0000|0.0000|0.0000|10.0000"),
-                                           QStringLiteral("ZG-100-A: 1300.5001|249.7500|450.0000|12.3456|155.2485")}));
+        QCOMPARE(bars.mid(1),
+                 (QStringList{QStringLiteral("ZG-300-C: 0.0000|0.0000|0.0000|0.0000|0.0000"),
+                              QStringLiteral("ZG-400-D: 70.0000|0.0000|0.0000|0.0000|0.0000"),
+                              QStringLiteral("=HYPERLINK(\"x\"): 999.9900|0.0000|0.0000|0.0000|10.0000"),
+                              QStringLiteral("ZG-100-A: 1300.5001|249.7500|450.0000|12.3456|155.2485")}));
 
         // A year: the rows and the sectors follow the period.
         window.ui.Year->setValue(2024);
         window.ui.OneYear->click();
         QCOMPARE(window.period().from, QDate(2024, 1, 1));
         QCOMPARE(column(window.ui.SectorTable->model(), 0),
-                 (QStringList{QStringLiteral("(no sector)"), QStringLiteral("Sales"), QStringLiteral("Service \"East\"; yard")}));
-        QCOMPARE(column(window.ui.SectorTable->model(), columnNamed(window.ui.SectorTable->model(), QStringLiteral("Total"))),
+                 (QStringList{QStringLiteral("(no sector)"), QStringLiteral("Sales"),
+                              QStringLiteral("Service \"East\"; yard")}));
+        QCOMPARE(column(window.ui.SectorTable->model(),
+                        columnNamed(window.ui.SectorTable->model(), QStringLiteral("Total"))),
                  (QStringList{QStringLiteral("0.00"), QStringLiteral("1,047.84"), QStringLiteral("1,009.99")}));
         // Drawn from the bottom up, so that they read from the top in the table's order.
         QCOMPARE(barsOf(window.ui.SectorChart->chart()).mid(1),
@@ -188,8 +196,9 @@ private slots:
             }
         };
         commands.MFleetCostsClick();
-        QCOMPARE(opened, (QStringList{QStringLiteral("Fleet costs"), QStringLiteral("Vehicle costs"),
-                                      QStringLiteral("BMW 320d, Touring (=HYPERLINK(\"x\"))")}));
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("Fleet costs"), QStringLiteral("Vehicle costs"),
+                              QStringLiteral("BMW 320d, Touring (=HYPERLINK(\"x\"))")}));
         QCOMPARE(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID")), 2);
         QVERIFY(m_ports->messages.shown.isEmpty());
 
@@ -214,7 +223,8 @@ private slots:
         commands.MFleetCostsClick();
         QCOMPARE(shown, 0);
         QCOMPARE(m_ports->messages.texts(),
-                 QStringList{QStringLiteral("The costs of the vehicle =HYPERLINK(\"x\") exceed the largest amount that can be added up.")});
+                 QStringList{QStringLiteral(
+                     "The costs of the vehicle =HYPERLINK(\"x\") exceed the largest amount that can be added up.")});
         m_ports->messages.markExamined();
     }
 
@@ -235,7 +245,8 @@ private slots:
         const QList<QByteArray> lines = written.readAll().split('\n');
         QCOMPARE(lines.size(), 6);
         QVERIFY(lines.at(0).startsWith("ID,License plates,Brand name,Series,Model,Sector,Maintenance,"));
-        QCOMPARE(lines.at(4), QByteArray("4,ZG-400-D,Dacia,Logan,MCV,Sales,70.00,0.00,0.00,0.00,0.00,70.00,0,,0.00,0.00\r"));
+        QCOMPARE(lines.at(4),
+                 QByteArray("4,ZG-400-D,Dacia,Logan,MCV,Sales,70.00,0.00,0.00,0.00,0.00,70.00,0,,0.00,0.00\r"));
 
         QVERIFY(m_dm->TVozilo_Osnovno.locate(QStringLiteral("ID"), 1));
         VehicleCostsWindow vehicle(*m_dm);

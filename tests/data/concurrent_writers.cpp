@@ -14,11 +14,11 @@
 // With MOTRINO_TEST_ENGINE=postgres the workstations share a server database
 // instead of a file (TestDatabase).
 
-#include "ports/AbortAction.h"
 #include "data/DatabaseFile.h"
-#include "ports/Messages.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
+#include "ports/AbortAction.h"
+#include "ports/Messages.h"
 #include "support/TestDatabase.h"
 #include "support/TestPorts.h"
 
@@ -30,7 +30,6 @@
 #include <QSet>
 #include <QTextStream>
 #include <QThread>
-
 
 namespace {
 
@@ -94,15 +93,18 @@ bool runOnce(const QString& program, int processes, int writes, int rows, int th
     {
         QString sql = QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka) VALUES ('ws', '');");
         for (int r = 1; r <= rows; ++r)
-            sql += QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Registracija, %1) VALUES (%2, 'ZG-%2', 0);").arg(Counter).arg(r);
+            sql += QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Registracija, %1) VALUES (%2, 'ZG-%2', 0);")
+                       .arg(Counter)
+                       .arg(r);
         db.exec(sql);
     }
 
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int p = 0; p < processes; ++p) {
         auto process = std::make_unique<QProcess>();
-        process->start(program, {QStringLiteral("--workstation"), TestDatabase::onServer() ? db.location() : db.dir(), QString::number(p), QString::number(writes),
-                                 QString::number(rows), QString::number(thinkMs)});
+        process->start(program,
+                       {QStringLiteral("--workstation"), TestDatabase::onServer() ? db.location() : db.dir(),
+                        QString::number(p), QString::number(writes), QString::number(rows), QString::number(thinkMs)});
         workers.push_back(std::move(process));
     }
     // row -> loaded values from which a write succeeded, with the process that wrote it
@@ -111,7 +113,8 @@ bool runOnce(const QString& program, int processes, int writes, int rows, int th
     QHash<int, QList<int>> conflictProcess;
     bool allFinished = true;
     for (auto& process : workers) {
-        allFinished = process->waitForFinished(-1) && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 && allFinished;
+        allFinished = process->waitForFinished(-1) && process->exitStatus() == QProcess::NormalExit
+            && process->exitCode() == 0 && allFinished;
         const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             const QStringList f = line.split(u' ');
@@ -142,7 +145,8 @@ bool runOnce(const QString& program, int processes, int writes, int rows, int th
     // Each row's counter went up by one for each successful write, and each
     // success started from a different value: none was overwritten.
     for (int r = 1; r <= rows; ++r) {
-        const QString stored = db.scalar(QStringLiteral("SELECT %1 FROM Vozilo_Osnovno WHERE ID = %2").arg(Counter).arg(r));
+        const QString stored =
+            db.scalar(QStringLiteral("SELECT %1 FROM Vozilo_Osnovno WHERE ID = %2").arg(Counter).arg(r));
         const int final = stored.isEmpty() ? -1 : stored.toInt();
         int successes = 0;
         QSet<int> from;
@@ -197,7 +201,8 @@ int main(int argc, char** argv)
             thinkMs = value;
     }
     if (processes < 1 || writes < 1 || rows < 1 || runs < 1 || thinkMs < 0) {
-        QTextStream(stderr) << "usage: concurrent_writers [--processes N] [--writes M] [--rows K] [--runs R] [--think MS]\n";
+        QTextStream(stderr)
+            << "usage: concurrent_writers [--processes N] [--writes M] [--rows K] [--runs R] [--think MS]\n";
         return 2;
     }
     QTextStream out(stdout);
@@ -208,8 +213,16 @@ int main(int argc, char** argv)
         const bool finished = runOnce(app.applicationFilePath(), processes, writes, rows, thinkMs, &f);
         out << QStringLiteral("run %1: %2 processes x %3 writes on %4 rows: successes %5, conflicts %6 (genuine %7), "
                               "busy refusals %8, other errors %9, lost updates %10\n")
-                   .arg(run).arg(processes).arg(writes).arg(rows).arg(f.successes).arg(f.conflicts).arg(f.genuine)
-                   .arg(f.busy).arg(f.errors).arg(f.lost);
+                   .arg(run)
+                   .arg(processes)
+                   .arg(writes)
+                   .arg(rows)
+                   .arg(f.successes)
+                   .arg(f.conflicts)
+                   .arg(f.genuine)
+                   .arg(f.busy)
+                   .arg(f.errors)
+                   .arg(f.lost);
         out.flush();
         sound = sound && finished && f.lost == 0 && f.genuine == f.conflicts && f.errors == 0 && f.successes > 0
             && f.successes + f.conflicts + f.busy == processes * writes;
@@ -221,8 +234,15 @@ int main(int argc, char** argv)
         total.lost += f.lost;
     }
     if (runs > 1)
-        out << QStringLiteral("all %1 runs: successes %2, conflicts %3 (genuine %4), busy refusals %5, other errors %6, lost updates %7\n")
-                   .arg(runs).arg(total.successes).arg(total.conflicts).arg(total.genuine).arg(total.busy).arg(total.errors).arg(total.lost);
+        out << QStringLiteral("all %1 runs: successes %2, conflicts %3 (genuine %4), busy refusals %5, other errors "
+                              "%6, lost updates %7\n")
+                   .arg(runs)
+                   .arg(total.successes)
+                   .arg(total.conflicts)
+                   .arg(total.genuine)
+                   .arg(total.busy)
+                   .arg(total.errors)
+                   .arg(total.lost);
     out << (sound ? "sound\n" : "NOT SOUND\n");
     return sound ? 0 : 1;
 }

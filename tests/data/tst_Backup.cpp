@@ -47,7 +47,8 @@ QString scalar(const QString& path, const QString& sql)
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* stmt = nullptr;
     QString result;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
         result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -77,12 +78,12 @@ void write(const QString& path, const QByteArray& data)
 }
 
 // Every file in a folder, hidden ones too, sorted.
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-QDateTime at(const char* stamp) { return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm")); }
+QDateTime at(const char* stamp)
+{
+    return QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
 
 // The month and day of each backup in the folder, oldest first.
 QStringList daysKept(const Fleet& fleet)
@@ -137,7 +138,8 @@ private slots:
         QTest::addColumn<int>("failure");
         QTest::newRow("missing") << QByteArray() << QString() << int(Failure::Missing);
         QTest::newRow("text file") << QByteArray("not a database\n") << QString() << int(Failure::NotOurs);
-        QTest::newRow("other database") << QByteArray() << QStringLiteral("CREATE TABLE t (x)") << int(Failure::NotOurs);
+        QTest::newRow("other database") << QByteArray() << QStringLiteral("CREATE TABLE t (x)")
+                                        << int(Failure::NotOurs);
     }
     void backupRefusesWhatIsNotAFleetDatabase()
     {
@@ -150,7 +152,8 @@ private slots:
             write(db, content);
         if (!sql.isEmpty())
             exec(db, sql);
-        const DatabaseBackup::Outcome outcome = DatabaseBackup::make(db, dir.filePath("backups"), at("2025-03-04 09:15"));
+        const DatabaseBackup::Outcome outcome =
+            DatabaseBackup::make(db, dir.filePath("backups"), at("2025-03-04 09:15"));
         QCOMPARE(int(outcome.failure), failure);
         QVERIFY(outcome.text.contains(QDir::toNativeSeparators(db)));
         QCOMPARE(filesIn(dir.filePath("backups")), QStringList());
@@ -190,9 +193,13 @@ private slots:
             const int copied = batches(outcome.path);
             QVERIFY2(copied >= before, qPrintable(QStringLiteral("%1 batches, %2 before").arg(copied).arg(before)));
             // Batches are numbered from 1 in the order they were committed, each of 40 rows.
-            QCOMPARE(scalar(outcome.path, "SELECT count(*) FROM Gume WHERE Proizvodac LIKE 'batch-%'").toInt(), copied * 40);
-            QCOMPARE(scalar(outcome.path, "SELECT max(CAST(substr(Proizvodac, 7) AS INTEGER)) FROM Gume "
-                                          "WHERE Proizvodac LIKE 'batch-%'").toInt(), copied);
+            QCOMPARE(scalar(outcome.path, "SELECT count(*) FROM Gume WHERE Proizvodac LIKE 'batch-%'").toInt(),
+                     copied * 40);
+            QCOMPARE(scalar(outcome.path,
+                            "SELECT max(CAST(substr(Proizvodac, 7) AS INTEGER)) FROM Gume "
+                            "WHERE Proizvodac LIKE 'batch-%'")
+                         .toInt(),
+                     copied);
         }
         QVERIFY2(writer.state() == QProcess::Running, writer.readAllStandardError().constData());
         writer.kill();
@@ -234,13 +241,15 @@ private slots:
         QProcess writer;
         writer.start(Workstation, {"write-batches", fleet.db});
         QVERIFY(writer.waitForStarted());
-        const QString batchNumbers = "SELECT group_concat(n) FROM (SELECT DISTINCT CAST(substr(Proizvodac, 7) AS INTEGER) AS n "
-                                     "FROM Gume WHERE Proizvodac LIKE 'batch-%' ORDER BY n)";
+        const QString batchNumbers =
+            "SELECT group_concat(n) FROM (SELECT DISTINCT CAST(substr(Proizvodac, 7) AS INTEGER) AS n "
+            "FROM Gume WHERE Proizvodac LIKE 'batch-%' ORDER BY n)";
         QTRY_VERIFY_WITH_TIMEOUT(!scalar(fleet.db, batchNumbers).isEmpty(), 20000);
 
         DatabaseBackup::Options options;
         options.busyTimeoutMs = 20000;
-        const DatabaseBackup::Outcome restored = DatabaseBackup::restore(backup.path, fleet.db, at("2025-03-05 17:30"), options);
+        const DatabaseBackup::Outcome restored =
+            DatabaseBackup::restore(backup.path, fleet.db, at("2025-03-05 17:30"), options);
         QVERIFY2(restored.ok(), qPrintable(restored.text));
         QTRY_VERIFY_WITH_TIMEOUT(!scalar(fleet.db, batchNumbers).isEmpty(), 20000);
         QVERIFY2(writer.state() == QProcess::Running, writer.readAllStandardError().constData());
@@ -251,7 +260,9 @@ private slots:
         for (const QString& file : {restored.path, fleet.db}) {
             // Opening the file for writing rolls back the batch the killed writer left half done.
             QCOMPARE(scalar(file, "SELECT count(*) FROM Gume WHERE Proizvodac LIKE 'batch-%'").toInt(),
-                     40 * scalar(file, "SELECT count(DISTINCT Proizvodac) FROM Gume WHERE Proizvodac LIKE 'batch-%'").toInt());
+                     40
+                         * scalar(file, "SELECT count(DISTINCT Proizvodac) FROM Gume WHERE Proizvodac LIKE 'batch-%'")
+                               .toInt());
             QCOMPARE(DatabaseFile::check(file), QStringList());
             for (const QString& n : scalar(file, batchNumbers).split(',', Qt::SkipEmptyParts))
                 numbers << n.toInt();
@@ -316,7 +327,8 @@ private slots:
 
         DatabaseBackup::Options options;
         options.busyTimeoutMs = 300;
-        const DatabaseBackup::Outcome restored = DatabaseBackup::restore(backup.path, fleet.db, at("2025-03-05 17:30"), options);
+        const DatabaseBackup::Outcome restored =
+            DatabaseBackup::restore(backup.path, fleet.db, at("2025-03-05 17:30"), options);
         QCOMPARE(int(restored.failure), int(Failure::Busy));
         QVERIFY2(restored.text.contains("is in use: another workstation is writing to it"), qPrintable(restored.text));
         QCOMPARE(bytes(fleet.db), current);
@@ -325,7 +337,8 @@ private slots:
         holder.waitForFinished();
 
         // Once the workstation is gone the same restore goes through.
-        const DatabaseBackup::Outcome again = DatabaseBackup::restore(backup.path, fleet.db, at("2025-03-05 17:31"), options);
+        const DatabaseBackup::Outcome again =
+            DatabaseBackup::restore(backup.path, fleet.db, at("2025-03-05 17:31"), options);
         QVERIFY2(again.ok(), qPrintable(again.text));
         QCOMPARE(scalar(fleet.db, "SELECT count(*) FROM Leasing"), scalar(backup.path, "SELECT count(*) FROM Leasing"));
     }
@@ -404,7 +417,8 @@ private slots:
     {
         Fleet fleet(1, 2);
         QVERIFY(QDir().mkpath(fleet.folder));
-        const QStringList others = {"notes.txt", "garvik-before-restore-20241230-100000.dbfx", "fleet-20241231-090000.dbfx"};
+        const QStringList others = {"notes.txt", "garvik-before-restore-20241230-100000.dbfx",
+                                    "fleet-20241231-090000.dbfx"};
         for (const QString& name : others)
             write(fleet.folder + "/" + name, "kept");
         int made = 0;
@@ -419,15 +433,15 @@ private slots:
             QVERIFY(daysKept(fleet).size() <= 7 + 4 + 12);
             if (day == QDate(2025, 8, 25)) {
                 // The 7 latest days that have a backup reach back across the holiday.
-                QCOMPARE(daysKept(fleet), QStringList({"01-31", "02-28", "03-31", "04-30", "05-31", "06-30", "07-20",
-                                                       "07-27", "07-29", "07-30", "07-31", "08-01", "08-02", "08-03",
-                                                       "08-25"}));
+                QCOMPARE(daysKept(fleet),
+                         QStringList({"01-31", "02-28", "03-31", "04-30", "05-31", "06-30", "07-20", "07-27", "07-29",
+                                      "07-30", "07-31", "08-01", "08-02", "08-03", "08-25"}));
             }
         }
         QCOMPARE(made, 365 - 21);
-        QCOMPARE(daysKept(fleet), QStringList({"01-31", "02-28", "03-31", "04-30", "05-31", "06-30", "07-31", "08-31",
-                                               "09-30", "10-31", "11-30", "12-14", "12-21", "12-25", "12-26", "12-27",
-                                               "12-28", "12-29", "12-30", "12-31"}));
+        QCOMPARE(daysKept(fleet), QStringList({"01-31", "02-28", "03-31", "04-30", "05-31", "06-30", "07-31",
+                                               "08-31", "09-30", "10-31", "11-30", "12-14", "12-21", "12-25",
+                                               "12-26", "12-27", "12-28", "12-29", "12-30", "12-31"}));
         // Only this database's backups are rotated: nothing else in the folder is touched.
         for (const QString& name : others)
             QVERIFY2(QFileInfo::exists(fleet.folder + "/" + name), qPrintable(name));
@@ -449,7 +463,8 @@ private slots:
 
     void startUpMakesNoBackupOfAServerDatabase()
     {
-        const AutomaticBackup::Result result = AutomaticBackup::run("postgresql://fleet.example/garvik", at("2025-03-04 09:15"));
+        const AutomaticBackup::Result result =
+            AutomaticBackup::run("postgresql://fleet.example/garvik", at("2025-03-04 09:15"));
         QVERIFY(result.kind == AutomaticBackup::Result::Kind::Skipped);
         QVERIFY2(result.text.contains("pg_dump"), qPrintable(result.text));
     }
@@ -480,8 +495,9 @@ private slots:
         QSignalSpy failed(&backup, &BackgroundBackup::failed);
         backup.start();
         QVERIFY(failed.wait(20000));
-        QCOMPARE(failed.first().first().toString(),
-                 QStringLiteral("Automatic backup failed: %1 is not a fleet database.").arg(QDir::toNativeSeparators(db)));
+        QCOMPARE(
+            failed.first().first().toString(),
+            QStringLiteral("Automatic backup failed: %1 is not a fleet database.").arg(QDir::toNativeSeparators(db)));
         QTest::qWait(100);
         QCOMPARE(failed.size(), 1);
     }

@@ -86,10 +86,17 @@ private slots:
                 qWarning("check after kill %d: %s", i + 1, check.readAllStandardError().constData());
             if (rows(path, "PRAGMA integrity_check") == QStringList{"ok"})
                 ++intact;
-            const QStringList counts = rows(path, "SELECT count(*) FROM Vozilo_Osnovno WHERE Napomena LIKE 'batch %' GROUP BY Napomena"
-                                                  " HAVING count(*) <> " + QString::number(BatchSize));
-            const int counter = rows(path, "SELECT Servisni_Interval FROM Vozilo_Osnovno WHERE ID = 1").value(0).toInt();
-            const int batches = rows(path, "SELECT count(DISTINCT Napomena) FROM Vozilo_Osnovno WHERE Napomena LIKE 'batch %'").value(0).toInt();
+            const QStringList counts =
+                rows(path,
+                     "SELECT count(*) FROM Vozilo_Osnovno WHERE Napomena LIKE 'batch %' GROUP BY Napomena"
+                     " HAVING count(*) <> "
+                         + QString::number(BatchSize));
+            const int counter =
+                rows(path, "SELECT Servisni_Interval FROM Vozilo_Osnovno WHERE ID = 1").value(0).toInt();
+            const int batches =
+                rows(path, "SELECT count(DISTINCT Napomena) FROM Vozilo_Osnovno WHERE Napomena LIKE 'batch %'")
+                    .value(0)
+                    .toInt();
             if (counts.isEmpty() && batches == counter)
                 ++whole;
         }

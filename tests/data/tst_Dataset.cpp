@@ -9,7 +9,8 @@
 namespace {
 
 // A vehicle row with the given brand, series, model and key.
-QVector<QVariant> vehicle(int id, const QString& brand, const QString& series = QString(), const QString& model = QString())
+QVector<QVariant> vehicle(int id, const QString& brand, const QString& series = QString(),
+                          const QString& model = QString())
 {
     const TableDef& t = Schema::table(QStringLiteral("Vozilo_Osnovno"));
     QVector<QVariant> row(t.fields.size());
@@ -50,11 +51,13 @@ private slots:
     void sortsTextByLocaleIgnoringCase()
     {
         Dataset d(Schema::table(QStringLiteral("Vozilo_Osnovno")));
-        d.loadRows({vehicle(1, "Zastava"), vehicle(2, "Čaba"), vehicle(3, "Citroën"), vehicle(4, "bmw"), vehicle(5, "Audi"),
-                    vehicle(6, "Opel", "Astra", "Zeta"), vehicle(7, "Opel", "Astra", "Alpha"), vehicle(8, QString())});
+        d.loadRows({vehicle(1, "Zastava"), vehicle(2, "Čaba"), vehicle(3, "Citroën"), vehicle(4, "bmw"),
+                    vehicle(5, "Audi"), vehicle(6, "Opel", "Astra", "Zeta"), vehicle(7, "Opel", "Astra", "Alpha"),
+                    vehicle(8, QString())});
         // Č with the C's (not after Z); lower-case bmw among the B's; an empty brand first;
         // equal brand and series ordered by model.
-        QCOMPARE(column(d, "Marka_Vozila"), QStringList({"", "Audi", "bmw", "Čaba", "Citroën", "Opel", "Opel", "Zastava"}));
+        QCOMPARE(column(d, "Marka_Vozila"),
+                 QStringList({"", "Audi", "bmw", "Čaba", "Citroën", "Opel", "Opel", "Zastava"}));
         d.locate("ID", 6);
         QCOMPARE(d.recNo(), 6);
     }
@@ -62,8 +65,9 @@ private slots:
     void letterCaseOrdersOnlyAfterTheLastField()
     {
         Dataset d(Schema::table(QStringLiteral("Vozilo_Osnovno")));
-        d.loadRows({vehicle(1, "FORD", "Ka"), vehicle(2, "Ford", "Focus"), vehicle(3, "OPEL", "Zafira"), vehicle(4, "Opel", "Astra"),
-                    vehicle(5, "Opel", "astra", "A"), vehicle(6, "Opel", "Astra", "B"), vehicle(7, "Opel", "ASTRA", "B")});
+        d.loadRows({vehicle(1, "FORD", "Ka"), vehicle(2, "Ford", "Focus"), vehicle(3, "OPEL", "Zafira"),
+                    vehicle(4, "Opel", "Astra"), vehicle(5, "Opel", "astra", "A"), vehicle(6, "Opel", "Astra", "B"),
+                    vehicle(7, "Opel", "ASTRA", "B")});
         // Every field ignoring case first; the case itself only where all fields tie.
         QCOMPARE(column(d, "ID"), QStringList({"2", "1", "4", "5", "7", "6", "3"}));
         // A row posted with another case goes to the same place.
@@ -80,7 +84,8 @@ private slots:
         Dataset tyres(Schema::table(QStringLiteral("Gume")));
         tyres.setMaster(&vehicles, "IDVozilo", "ID");
         vehicles.loadRows({vehicle(7, "A"), vehicle(9, "B"), vehicle(11, "C")});
-        tyres.loadRows({tyre(1, 9, QDate(2020, 5, 1)), tyre(2, 7, QDate(2021, 1, 1)), tyre(3, 9, QDate(2019, 5, 1)), tyre(4, 11, QDate(2018, 1, 1))});
+        tyres.loadRows({tyre(1, 9, QDate(2020, 5, 1)), tyre(2, 7, QDate(2021, 1, 1)), tyre(3, 9, QDate(2019, 5, 1)),
+                        tyre(4, 11, QDate(2018, 1, 1))});
         QCOMPARE(tyres.recordCount(), 1); // vehicle 7 is first
         vehicles.next();
         QCOMPARE(column(tyres, "ID"), QStringList({"3", "1"})); // by fitting date
@@ -298,8 +303,7 @@ private slots:
         d.loadRows(std::move(rows));
         QSignalSpy changes(&d, &Dataset::dataChanged);
         d.disableControls();
-        for (d.first(); !d.eof(); d.next()) {
-        }
+        for (d.first(); !d.eof(); d.next()) { }
         QCOMPARE(changes.count(), 0);
         d.enableControls();
         QCOMPARE(changes.count(), 1);

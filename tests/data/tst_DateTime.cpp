@@ -1,6 +1,6 @@
-#include "support/DataModuleFixture.h"
 #include "data/DateTime.h"
 #include "data/FieldText.h"
+#include "support/DataModuleFixture.h"
 
 #include <QTest>
 #include <sqlite3.h>
@@ -38,20 +38,34 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("value"); // in our stored form; empty when unreadable
-        QTest::newRow("ours") << "2024-09-08 00:00:00.000" << "2024-09-08 00:00:00.000";
-        QTest::newRow("no milliseconds") << "2024-01-01 10:00:00" << "2024-01-01 10:00:00.000";
-        QTest::newRow("T separator") << "2024-03-31T00:00:00" << "2024-03-31 00:00:00.000";
-        QTest::newRow("date only") << "2027-03-28" << "2027-03-28 00:00:00.000";
-        QTest::newRow("minutes only") << "2027-03-28 00:30" << "2027-03-28 00:30:00.000";
-        QTest::newRow("long fraction rounds") << "2024-01-01 10:00:00.12351" << "2024-01-01 10:00:00.124";
-        QTest::newRow("zone Z") << "2024-01-01T10:00:00Z" << "2024-01-01 10:00:00.000";
-        QTest::newRow("zone offset taken off") << "2024-01-01 01:00:00+02:00" << "2023-12-31 23:00:00.000";
-        QTest::newRow("day over the month's end") << "2023-02-30" << "2023-03-02 00:00:00.000";
-        QTest::newRow("far past") << "0001-01-01 00:00:00.000" << "0001-01-01 00:00:00.000";
-        QTest::newRow("the zero date") << "1899-12-30 00:00:00.000" << "1899-12-30 00:00:00.000";
-        QTest::newRow("month 13") << "2024-13-01" << "";
-        QTest::newRow("local form") << "31.12.2024" << "";
-        QTest::newRow("trailing junk") << "2024-01-01 10:00:00 x" << "";
+        QTest::newRow("ours") << "2024-09-08 00:00:00.000"
+                              << "2024-09-08 00:00:00.000";
+        QTest::newRow("no milliseconds") << "2024-01-01 10:00:00"
+                                         << "2024-01-01 10:00:00.000";
+        QTest::newRow("T separator") << "2024-03-31T00:00:00"
+                                     << "2024-03-31 00:00:00.000";
+        QTest::newRow("date only") << "2027-03-28"
+                                   << "2027-03-28 00:00:00.000";
+        QTest::newRow("minutes only") << "2027-03-28 00:30"
+                                      << "2027-03-28 00:30:00.000";
+        QTest::newRow("long fraction rounds") << "2024-01-01 10:00:00.12351"
+                                              << "2024-01-01 10:00:00.124";
+        QTest::newRow("zone Z") << "2024-01-01T10:00:00Z"
+                                << "2024-01-01 10:00:00.000";
+        QTest::newRow("zone offset taken off") << "2024-01-01 01:00:00+02:00"
+                                               << "2023-12-31 23:00:00.000";
+        QTest::newRow("day over the month's end") << "2023-02-30"
+                                                  << "2023-03-02 00:00:00.000";
+        QTest::newRow("far past") << "0001-01-01 00:00:00.000"
+                                  << "0001-01-01 00:00:00.000";
+        QTest::newRow("the zero date") << "1899-12-30 00:00:00.000"
+                                       << "1899-12-30 00:00:00.000";
+        QTest::newRow("month 13") << "2024-13-01"
+                                  << "";
+        QTest::newRow("local form") << "31.12.2024"
+                                    << "";
+        QTest::newRow("trailing junk") << "2024-01-01 10:00:00 x"
+                                       << "";
     }
     void readsTheFormsTheEngineReads()
     {
@@ -70,10 +84,13 @@ private slots:
         QCOMPARE(gap.date(), QDate(2027, 3, 28));
         QCOMPARE(gap.time(), QTime(0, 30));
         QCOMPARE(DateTime::fromDate(gap.date(), gap.time()), gap);
-        QCOMPARE(DateTime::fromQDateTime(QDateTime(QDate(2024, 9, 8), QTime(0, 0), Qt::UTC)), DateTime::fromParts(2024, 9, 8));
-        QCOMPARE(FieldText::displayText(FieldDef{"Datum", FieldType::DateTime}, gap.toVariant()), QString("3/28/2027 12:30:00 AM"));
-        QCOMPARE(FieldText::displayText(FieldDef{"Datum", FieldType::DateTime}, DateTime::fromParts(2024, 9, 8).toVariant()),
-                 QString("9/8/2024"));
+        QCOMPARE(DateTime::fromQDateTime(QDateTime(QDate(2024, 9, 8), QTime(0, 0), Qt::UTC)),
+                 DateTime::fromParts(2024, 9, 8));
+        QCOMPARE(FieldText::displayText(FieldDef{"Datum", FieldType::DateTime}, gap.toVariant()),
+                 QString("3/28/2027 12:30:00 AM"));
+        QCOMPARE(
+            FieldText::displayText(FieldDef{"Datum", FieldType::DateTime}, DateTime::fromParts(2024, 9, 8).toVariant()),
+            QString("9/8/2024"));
         QCOMPARE(DateTime::fromParts(2012, 3, 10).addDays(365), DateTime::fromParts(2013, 3, 10));
         QVERIFY(DateTime() < DateTime::zero());
     }
@@ -111,8 +128,9 @@ private slots:
     void aConflictIsAChangedValueNotASpelling()
     {
         createDataModule();
-        m_db->exec("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila) VALUES (1, 'Opel');"
-                   "INSERT INTO Gume (ID, IDVozilo, Montaza_Datum, Korisnik) VALUES (1, 1, '2027-03-28 00:00:00.000', 'Ana')");
+        m_db->exec(
+            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila) VALUES (1, 'Opel');"
+            "INSERT INTO Gume (ID, IDVozilo, Montaza_Datum, Korisnik) VALUES (1, 1, '2027-03-28 00:00:00.000', 'Ana')");
         m_dm->SignedInUser = "Ana";
         m_dm->openAllTables();
         Dataset& tyres = m_dm->TGume;

@@ -43,7 +43,6 @@ void tst_FieldKeys::keysAgreeWithTheSchema()
     for (const FieldKey* shared : {&Fields::Shared::ID, &Fields::Shared::Korisnik, &Fields::Shared::IDVozilo,
                                    &Fields::Shared::Ukupno, &Fields::Shared::KorisnikX})
         QVERIFY2(agrees(*shared), shared->name);
-
 }
 
 void tst_FieldKeys::lookupByKey_data()
@@ -75,7 +74,8 @@ void tst_FieldKeys::lookupByKey()
     tyres.post();
     const Record row = tyres.current();
     QCOMPARE(row.integer(Fields::Gume::Montaza_KM), 1200);
-    QCOMPARE(row.dateTime(Fields::Gume::Montaza_Datum), DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 0))));
+    QCOMPARE(row.dateTime(Fields::Gume::Montaza_Datum),
+             DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 1), QTime(8, 0))));
     QVERIFY(tyres.locate(Fields::Gume::Proizvodac, QStringLiteral("SAVA")));
     // A field the table does not have is refused as an unknown name is.
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tyres.integer(Fields::Kilometri::Pocetno_Stanje));

@@ -1,5 +1,5 @@
-#include "support/DataModuleFixture.h"
 #include "data/DatasetRow.h"
+#include "support/DataModuleFixture.h"
 
 #include <QTest>
 
@@ -58,8 +58,9 @@ private slots:
         for (int i = 0; i < values.size(); ++i)
             if (t.fields[i].type != FieldType::AutoInc)
                 QCOMPARE(vehicles.value(i), values[i]);
-        QCOMPARE(m_db->scalar("SELECT Osiguranje_Datum || '|' || Tip_Vozila || '|' || length(Slika1) FROM Vozilo_Osnovno"),
-                 QString("2027-03-28 00:30:15.999||5"));
+        QCOMPARE(
+            m_db->scalar("SELECT Osiguranje_Datum || '|' || Tip_Vozila || '|' || length(Slika1) FROM Vozilo_Osnovno"),
+            QString("2027-03-28 00:30:15.999||5"));
     }
 
     // A changed row writes its new values under the condition of its loaded

@@ -1,9 +1,9 @@
-#include "ports/AbortAction.h"
 #include "data/DatabaseFile.h"
-#include "support/LockHolder.h"
 #include "data/SqliteSession.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
+#include "ports/AbortAction.h"
+#include "support/LockHolder.h"
 #include "support/TestDatabase.h"
 #include "support/TestPorts.h"
 
@@ -230,7 +230,8 @@ private slots:
         d.dm.TAdmin.post();
         QCOMPARE(d.dm.apply(d.dm.TAdmin), int(ApplyRowChanged));
         QCOMPARE(d.dm.TAdmin.text("KorisnikX"), QString("ana"));
-        QVERIFY2(d.ports.messages.shown[0].text.contains("User: Administrator\t"), qPrintable(d.ports.messages.shown[0].text));
+        QVERIFY2(d.ports.messages.shown[0].text.contains("User: Administrator\t"),
+                 qPrintable(d.ports.messages.shown[0].text));
         QCOMPARE(d.ports.messages.shown.size(), 1);
         d.ports.messages.markExamined();
     }
@@ -294,8 +295,7 @@ private slots:
         QFile filler(disk + "/filler");
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) { }
         filler.close();
         QDir::setCurrent(disk);
 

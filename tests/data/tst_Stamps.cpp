@@ -13,10 +13,7 @@ private slots:
         m_dm->SignedInUser = "Ana";
         m_dm->openAllTables();
     }
-    void cleanup()
-    {
-        destroyDataModule();
-    }
+    void cleanup() { destroyDataModule(); }
 
     void fuelAverage_data()
     {
@@ -30,7 +27,8 @@ private slots:
         QTest::newRow("45 over 600") << QVariant(1000) << QVariant(1600) << QVariant(45.0) << 600 << 7.5;
         QTest::newRow("end below start") << QVariant(5000) << QVariant(4000) << QVariant(10.0) << -1000 << -1.0;
         QTest::newRow("no end reading") << QVariant(300) << QVariant() << QVariant() << -300 << 0.0;
-        QTest::newRow("32-bit wrap") << QVariant(1) << QVariant(std::numeric_limits<int>::min()) << QVariant() << std::numeric_limits<int>::max() << 0.0;
+        QTest::newRow("32-bit wrap") << QVariant(1) << QVariant(std::numeric_limits<int>::min()) << QVariant()
+                                     << std::numeric_limits<int>::max() << 0.0;
     }
     void fuelAverage()
     {
@@ -45,7 +43,8 @@ private slots:
         m_dm->TKilometri.setValue("Lit", litres);
         m_dm->TKilometri.post();
         QCOMPARE(m_ports->messages.texts(), QStringList());
-        QCOMPARE(m_db->scalar("SELECT Ukupno || ' ' || Korisnik || ' ' || IDVozilo FROM Kilometri"), QString("%1 Ana 7").arg(total));
+        QCOMPARE(m_db->scalar("SELECT Ukupno || ' ' || Korisnik || ' ' || IDVozilo FROM Kilometri"),
+                 QString("%1 Ana 7").arg(total));
         // Stored exactly: the same double, not merely a close one.
         QCOMPARE(m_db->scalar("SELECT Prosjek FROM Kilometri").toDouble(), average);
     }
@@ -118,7 +117,8 @@ private slots:
         m_dm->TVozilo_Osnovno.setText("Sektor", "Sales");
         m_dm->TVozilo_Osnovno.post();
         QCOMPARE(m_dm->TVozilo_Osnovno.text("Korisnik"), QString("Ana"));
-        QCOMPARE(m_db->scalar("SELECT coalesce(Korisnik, '-') || coalesce(Sektor, '-') FROM Vozilo_Osnovno"), QString("--"));
+        QCOMPARE(m_db->scalar("SELECT coalesce(Korisnik, '-') || coalesce(Sektor, '-') FROM Vozilo_Osnovno"),
+                 QString("--"));
         QCOMPARE(m_dm->apply(m_dm->TVozilo_Osnovno), 0);
         QCOMPARE(m_db->scalar("SELECT Korisnik || Sektor FROM Vozilo_Osnovno"), QString("AnaSales"));
     }

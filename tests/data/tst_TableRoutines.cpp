@@ -1,10 +1,10 @@
 #include "data/DatabaseFile.h"
 #include "data/DateTimes.h"
-#include "tools/DemoFleet.h"
 #include "data/TDM1.h"
 #include "data/TableRoutines.h"
 #include "support/TestDatabase.h"
 #include "support/TestPorts.h"
+#include "tools/DemoFleet.h"
 
 #include <QFile>
 #include <QProcess>
@@ -72,14 +72,17 @@ private slots:
         QCOMPARE(m.kind, ShownMessage::Kind::Warning);
         QCOMPARE(m.title, QString("Error saving record!"));
         const QString time = DateTimes::toDisplayText(a.dm.TVozilo_Osnovno.dateTime("Vrijeme"));
-        QCOMPARE(m.text, "Someone already modified this record:\n\nUser: Ana\tTime:\t" + time
-                     + "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again.");
+        QCOMPARE(m.text,
+                 "Someone already modified this record:\n\nUser: Ana\tTime:\t" + time
+                     + "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try "
+                       "again.");
         b.ports.messages.markExamined();
         // B now shows A's values on the same vehicle, and its own change is gone.
         QCOMPARE(b.dm.TVozilo_Osnovno.integer("ID"), 1);
         QCOMPARE(b.dm.TVozilo_Osnovno.text("Sektor"), QString("Sales"));
         QCOMPARE(b.dm.TVozilo_Osnovno.text("Boja_Vozila"), QString());
-        QCOMPARE(db->scalar("SELECT coalesce(Boja_Vozila, '-') || Sektor FROM Vozilo_Osnovno WHERE ID = 1"), QString("-Sales"));
+        QCOMPARE(db->scalar("SELECT coalesce(Boja_Vozila, '-') || Sektor FROM Vozilo_Osnovno WHERE ID = 1"),
+                 QString("-Sales"));
     }
 
     void secondProcessWritesFirst()
@@ -87,7 +90,8 @@ private slots:
         Workstation here(*db, "Ana");
         QVERIFY(here.dm.TVozilo_Osnovno.locate("ID", 2));
         QProcess other;
-        other.start(WORKSTATION_WRITER, {TestDatabase::onServer() ? db->location() : db->dir(), "Marko", "2", "Sektor", "Logistics"});
+        other.start(WORKSTATION_WRITER,
+                    {TestDatabase::onServer() ? db->location() : db->dir(), "Marko", "2", "Sektor", "Logistics"});
         QVERIFY(other.waitForFinished(30000));
         QCOMPARE(other.exitCode(), 0);
 
@@ -150,7 +154,8 @@ private slots:
         QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(1)); // Ana's change is still held
         QCOMPARE(db->scalar("SELECT count(*) FROM Administracija"), QString("2"));
         QCOMPARE(a.dm.apply(a.dm.TAdmin), 0);
-        QCOMPARE(db->scalar("SELECT CASE WHEN VoziloNovo THEN 'yes' END FROM Administracija WHERE KorisnikX = 'Ana'"), QString("yes"));
+        QCOMPARE(db->scalar("SELECT CASE WHEN VoziloNovo THEN 'yes' END FROM Administracija WHERE KorisnikX = 'Ana'"),
+                 QString("yes"));
         // Names differ by letter case: a second account, not a duplicate.
         a.dm.TAdmin.append();
         a.dm.TAdmin.setText("KorisnikX", "administrator");
@@ -175,7 +180,10 @@ private slots:
         QVERIFY(a.ports.messages.shown[0].text.contains("KorisnikX"));
         a.ports.messages.markExamined();
         // The batch was all or nothing: Ana's change did not reach the database either.
-        QCOMPARE(db->scalar("SELECT CASE WHEN UpozServis THEN 'yes' ELSE 'no' END FROM Administracija WHERE KorisnikX = 'Ana'"), QString("no"));
+        QCOMPARE(
+            db->scalar(
+                "SELECT CASE WHEN UpozServis THEN 'yes' ELSE 'no' END FROM Administracija WHERE KorisnikX = 'Ana'"),
+            QString("no"));
         QCOMPARE(a.dm.TAdmin.heldEdits().size(), size_t(2));
     }
 
@@ -204,7 +212,8 @@ private slots:
         options.vehicles = 3;
         options.rowsPerTable = 4;
         options.variableRows = false;
-        QVERIFY2(DemoFleet::createFile(TestDatabase::onServer() ? db->location() : db->path(), options, &error), qPrintable(error));
+        QVERIFY2(DemoFleet::createFile(TestDatabase::onServer() ? db->location() : db->path(), options, &error),
+                 qPrintable(error));
         Workstation a(*db, "Ana");
         QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 2));
         for (Dataset* detail : a.dm.detailTables())
@@ -229,15 +238,20 @@ private slots:
     {
         QTest::addColumn<QString>("location"); // a server URL, or empty for the file
         QTest::addColumn<QByteArray>("content"); // the file's: empty for no file at all
-        QTest::addColumn<QString>("reason");     // part of the details below the message
+        QTest::addColumn<QString>("reason"); // part of the details below the message
         if (TestDatabase::onServer()) {
-            QTest::newRow("no server there") << "postgresql:///motrino?host=/nonexistent/motrino" << QByteArray() << "/nonexistent/motrino";
-            QTest::newRow("no such database") << TestDatabase::serverUrl("no_such_fleet") << QByteArray() << "\"no_such_fleet\" does not exist";
-            QTest::newRow("a database without our tables") << TestDatabase::serverUrl("postgres") << QByteArray() << "Not a fleet database";
+            QTest::newRow("no server there")
+                << "postgresql:///motrino?host=/nonexistent/motrino" << QByteArray() << "/nonexistent/motrino";
+            QTest::newRow("no such database")
+                << TestDatabase::serverUrl("no_such_fleet") << QByteArray() << "\"no_such_fleet\" does not exist";
+            QTest::newRow("a database without our tables")
+                << TestDatabase::serverUrl("postgres") << QByteArray() << "Not a fleet database";
             return;
         }
         QTest::newRow("missing") << QString() << QByteArray() << "not found";
-        QTest::newRow("garbage") << QString() << QByteArray("this is not a database at all, just some text\n").repeated(100) << "Not a fleet database";
+        QTest::newRow("garbage") << QString()
+                                 << QByteArray("this is not a database at all, just some text\n").repeated(100)
+                                 << "Not a fleet database";
         QTest::newRow("another sqlite database") << QString() << QByteArray("sqlite") << "Not a fleet database";
     }
     void unusableDatabaseEndsTheApplication()
@@ -275,7 +289,8 @@ private slots:
             QCOMPARE(f.readAll(), before);
         }
         QVERIFY(!QFile::exists(db->path() + "-journal"));
-        if (TestDatabase::onServer() && location == TestDatabase::serverUrl("postgres")) // nothing was created in a database that is not ours
+        if (TestDatabase::onServer()
+            && location == TestDatabase::serverUrl("postgres")) // nothing was created in a database that is not ours
             QCOMPARE(DatabaseFile::check(location).value(0), QString("Table Administracija is missing."));
     }
 
@@ -286,7 +301,8 @@ private slots:
         if (!TestDatabase::onServer())
             QSKIP("a file is opened for each operation");
         Workstation a(*db, "Ana");
-        const QString ours = "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'motrino'";
+        const QString ours =
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'motrino'";
         QCOMPARE(db->scalar(ours), QString("1"));
         QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 1));
         a.dm.TGume.append();
@@ -311,7 +327,8 @@ private slots:
         QVERIFY(a.ports.messages.shown.isEmpty());
         QVERIFY(a.dm.TVozilo_Osnovno.locate("ID", 1));
         QCOMPARE(a.dm.TGume.recordCount(), 4);
-        QCOMPARE(db->scalar("SELECT count(*) FROM Gume WHERE Proizvodac = 'Pirelli' AND Korisnik = 'Ana'"), QString("1"));
+        QCOMPARE(db->scalar("SELECT count(*) FROM Gume WHERE Proizvodac = 'Pirelli' AND Korisnik = 'Ana'"),
+                 QString("1"));
     }
 
     void lastChangeText()
@@ -365,12 +382,14 @@ private slots:
     {
         const QTime time(17, 26, 16);
         const QDateTime moment(QDate(2026, 12, 12), time);
-        for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (const QLocale& locale :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
             const QString format = DateTimes::longTimeFormat(locale);
             const QString text = locale.toString(time, format);
             const QString zone = locale.toString(moment, QStringLiteral("t"));
             const bool clean = !text.contains("()") && !text.contains("[]") && !text.contains("  ")
-                && text == text.trimmed() && (zone.isEmpty() || !text.contains(zone)) && text.contains(locale.toString(16));
+                && text == text.trimmed() && (zone.isEmpty() || !text.contains(zone))
+                && text.contains(locale.toString(16));
             QVERIFY2(clean, qPrintable(locale.name() + ": \"" + format + "\" gives \"" + text + '"'));
         }
     }

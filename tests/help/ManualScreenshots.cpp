@@ -6,26 +6,27 @@
 // The database is copied into a temporary folder first, so the given file is
 // never changed. The dossier's first page is rendered with pdftoppm.
 
-#include "users/AccountRules.h"
 #include "app/AppWindows.h"
-#include "costs/CostsCommands.h"
-#include "report/DossierExport.h"
-#include "costs/FleetCostsWindow.h"
 #include "app/MotrinoApplication.h"
-#include "search/SearchCommands.h"
-#include "data/TDM1.h"
-#include "users/TFAdmin.h"
 #include "app/TFGlavni.h"
-#include "users/TFLogIn.h"
-#include "support/TestPorts.h"
-#include "users/UserCommands.h"
+#include "costs/CostsCommands.h"
+#include "costs/FleetCostsWindow.h"
+#include "costs/VehicleCostsWindow.h"
+#include "data/TDM1.h"
 #include "help/HelpCommands.h"
+#include "report/DossierExport.h"
+#include "search/SearchCommands.h"
+#include "support/TestPorts.h"
+#include "users/AccountRules.h"
+#include "users/TFAdmin.h"
+#include "users/TFLogIn.h"
+#include "users/UserCommands.h"
 #include "vehicle/TFDetaljno.h"
 #include "vehicle/TFInfo.h"
 #include "vehicle/VehicleCommands.h"
-#include "costs/VehicleCostsWindow.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QDateEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -163,9 +163,10 @@ int main(int argc, char** argv)
         if (!DossierExport::writeDossier(dm, pdf, &error))
             throw std::runtime_error(("dossier: " + error).toStdString());
         const QString pagePrefix = work.filePath(QStringLiteral("page"));
-        if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                            QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, pagePrefix})
+        if (QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                               QStringLiteral("-singlefile"), pdf, pagePrefix})
             != 0)
             throw std::runtime_error("pdftoppm failed");
         save(QPixmap(pagePrefix + QStringLiteral(".png")), QStringLiteral("dossier"));

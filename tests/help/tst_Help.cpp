@@ -1,6 +1,6 @@
-#include "help/HelpCommands.h"
 #include "controls/LinkLabel.h"
 #include "controls/ProductInfo.h"
+#include "help/HelpCommands.h"
 #include "help/TFAbout.h"
 #include "support/TestPorts.h"
 

@@ -27,10 +27,10 @@ inline Dossier sampleDossier(int rowsPerList, const QString& longText = QString(
     d.title = QStringLiteral("Volkswagen Golf, Variant 1.6 TDI (ZG 123-AB)");
     d.pictures = {sampleBitmap(Qt::darkBlue), QByteArray("not a picture"), QByteArray()};
     DossierSection basic{QStringLiteral("Basic vehicle info"), {}};
-    const QStringList left = {"Vehicle type:", "Brand name:", "Series:", "Model:", "Color:", "VIN:", "Manufacturer:",
-                              "Year of manuf.:", "Contract:"};
-    const QStringList right = {"Engine type:", "Power (Kw):", "Engine displacem.:", "Tire size:", "Driver's license.:",
-                               "License plates:"};
+    const QStringList left = {"Vehicle type:", "Brand name:",   "Series:",         "Model:",   "Color:",
+                              "VIN:",          "Manufacturer:", "Year of manuf.:", "Contract:"};
+    const QStringList right = {
+        "Engine type:", "Power (Kw):", "Engine displacem.:", "Tire size:", "Driver's license.:", "License plates:"};
     for (int i = 0; i < left.size(); ++i) {
         QList<DossierPair> line{{left[i], QStringLiteral("value %1").arg(i)}};
         if (i < right.size())
@@ -38,13 +38,14 @@ inline Dossier sampleDossier(int rowsPerList, const QString& longText = QString(
         basic.lines << line;
     }
     d.sections << basic;
-    d.sections << DossierSection{QStringLiteral("Service provider"),
-                                 {{{QStringLiteral("Company:"), QStringLiteral("Auto Servis d.o.o.")}},
-                                  {{QStringLiteral("Address:"), longText.isEmpty() ? QStringLiteral("Ilica 1, Zagreb") : longText}}}};
+    d.sections << DossierSection{
+        QStringLiteral("Service provider"),
+        {{{QStringLiteral("Company:"), QStringLiteral("Auto Servis d.o.o.")}},
+         {{QStringLiteral("Address:"), longText.isEmpty() ? QStringLiteral("Ilica 1, Zagreb") : longText}}}};
     DossierSection equipment{QStringLiteral("Vehicle equipment"), {}};
     for (const char* item : {"First aid kit:", "Em. triangle:", "Bulb kit:"})
         equipment.lines << QList<DossierPair>{{QString::fromLatin1(item), QStringLiteral("Yes")},
-                                             {QStringLiteral("Date:"), QStringLiteral("12/31/2024")}};
+                                              {QStringLiteral("Date:"), QStringLiteral("12/31/2024")}};
     d.sections << equipment;
 
     auto list = [&](const QString& heading, QList<DossierColumn> columns, bool total, bool newPage) {
@@ -65,10 +66,15 @@ inline Dossier sampleDossier(int rowsPerList, const QString& longText = QString(
         return l;
     };
     d.lists << list(QStringLiteral("Tire fitting"),
-                    {{{"Tire type"}, 1.2}, {{"Manufacturer"}, 1.4}, {{"Fitting", "(date)"}, 1.2},
-                     {{"Fitting", "(km/miles)"}, 1, Qt::AlignRight}, {{"Removed", "(date)"}, 1.2},
-                     {{"Removed", "(km/miles)"}, 1, Qt::AlignRight}, {{"Speed", "(mark)"}, 0.8},
-                     {{"Speed", "(value)"}, 0.8, Qt::AlignRight}, {{"Sum", "(km/mil)"}, 1, Qt::AlignRight}},
+                    {{{"Tire type"}, 1.2},
+                     {{"Manufacturer"}, 1.4},
+                     {{"Fitting", "(date)"}, 1.2},
+                     {{"Fitting", "(km/miles)"}, 1, Qt::AlignRight},
+                     {{"Removed", "(date)"}, 1.2},
+                     {{"Removed", "(km/miles)"}, 1, Qt::AlignRight},
+                     {{"Speed", "(mark)"}, 0.8},
+                     {{"Speed", "(value)"}, 0.8, Qt::AlignRight},
+                     {{"Sum", "(km/mil)"}, 1, Qt::AlignRight}},
                     false, true);
     d.lists << list(QStringLiteral("General maintenance"),
                     {{{"Description"}, 3}, {{"Service", "(date)"}, 1}, {{"Cost ($, €...)"}, 1, Qt::AlignRight}}, true,

@@ -1,7 +1,7 @@
-#include "support/DataModuleFixture.h"
+#include "SampleDossier.h"
 #include "report/DossierBuilder.h"
 #include "report/DossierExport.h"
-#include "SampleDossier.h"
+#include "support/DataModuleFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,18 +30,11 @@ private:
     int addVehicle(const QString& plates, const QString& model = QStringLiteral("Variant"));
     void openTables(const QString& plates);
     static QString pdfText(const QString& path);
-
 };
 
-void tst_DossierExport::init()
-{
-    createDataModule();
-}
+void tst_DossierExport::init() { createDataModule(); }
 
-void tst_DossierExport::cleanup()
-{
-    destroyDataModule();
-}
+void tst_DossierExport::cleanup() { destroyDataModule(); }
 
 int tst_DossierExport::addVehicle(const QString& plates, const QString& model)
 {
@@ -119,20 +112,19 @@ void tst_DossierExport::exportsEverythingTheVehicleHolds()
     const QString text = pdfText(QStringLiteral("ZG 123-AB.pdf"));
     const QStringList expected = {
         // title, first part
-        "Volkswagen Golf, Variant (ZG 123-AB)", "Basic vehicle info", "Vehicle type:", "Car", "Brand name:",
-        "Series:", "Model:", "VIN:", "WVWZZZ1KZAW000001", "Year of manuf.:", "2019", "Power (Kw):", "85",
+        "Volkswagen Golf, Variant (ZG 123-AB)", "Basic vehicle info", "Vehicle type:", "Car",
+        "Brand name:", "Series:", "Model:", "VIN:", "WVWZZZ1KZAW000001", "Year of manuf.:", "2019", "Power (Kw):", "85",
         "License plates:", "Vehicle user", "Ana Horvat", "Service provider", "Ilica 1, Zagreb", "Maintenance:", "15000",
-        "Insurance policy", "Croatia osiguranje", "Vehicle equipment", "First aid kit:", "Yes", "Spare tire:",
-        "Fire extinguis.:",
+        "Insurance policy", "Croatia osiguranje", "Vehicle equipment", "First aid kit:", "Yes",
+        "Spare tire:", "Fire extinguis.:",
         // the seven lists with their heads and values
         "Tire fitting", "Tire type", "Manufacturer", "(km/miles)", "Speed", "(mark)", "Sum", "(km/mil)", "Winter",
         "Michelin", "12000", "19500", "7500", "210", "General maintenance", "Order no.", "Invoice no.",
         "Cost ($, €...)", "ORD-11", "INV-22", "10.005", "20.005", "Total expense: 30.01", "Additional repairs",
         "Description", "headlight", "Total expense: 1,234.50", "MOT test, registration fees & insurance",
         "MOT test fee", "Insurance fee", "120.5", "455.25", "575.75", "Total expense: 575.75", "Other expenses",
-        "Car wash", "Parking", "Total expense: 15.00", "Leasing", "Installment", "LEA-7",
-        "Total expense: 1,234,567.89", "Mileage", "MM/YY", "Start mileage", "End mileage", "Fuel spent", "03/24",
-        "10800", "98.5",
+        "Car wash", "Parking", "Total expense: 15.00", "Leasing", "Installment", "LEA-7", "Total expense: 1,234,567.89",
+        "Mileage", "MM/YY", "Start mileage", "End mileage", "Fuel spent", "03/24", "10800", "98.5",
         // the note, printed literally
         "Additional note:", "Keys at <b>desk</b> &amp; spare in safe"};
     for (const QString& piece : expected)
@@ -142,12 +134,14 @@ void tst_DossierExport::exportsEverythingTheVehicleHolds()
     QProcess fonts;
     fonts.start(QStringLiteral("pdffonts"), {QStringLiteral("ZG 123-AB.pdf")});
     QVERIFY(fonts.waitForFinished(60000) && fonts.exitCode() == 0);
-    const QStringList fontLines = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList fontLines =
+        QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
     QVERIFY(!fontLines.isEmpty());
     for (const QString& line : fontLines) {
         QVERIFY2(line.startsWith(QStringLiteral("Liberation")), qPrintable(line));
         const QStringList columns = line.simplified().split(u' ');
-        QVERIFY2(columns.size() >= 6 && columns.at(columns.size() - 5) == QStringLiteral("yes"), qPrintable(line)); // emb
+        QVERIFY2(columns.size() >= 6 && columns.at(columns.size() - 5) == QStringLiteral("yes"),
+                 qPrintable(line)); // emb
     }
     // The lists come in their order, the second part after the first.
     int at = 0;
@@ -160,7 +154,8 @@ void tst_DossierExport::exportsEverythingTheVehicleHolds()
     // Page breaks: the first part alone on page 1; "Other expenses" begins a page.
     const QStringList pages = text.split(u'\f');
     QVERIFY(pages.size() >= 3);
-    QVERIFY(pages[0].contains(QStringLiteral("Vehicle equipment")) && !pages[0].contains(QStringLiteral("Tire fitting")));
+    QVERIFY(pages[0].contains(QStringLiteral("Vehicle equipment"))
+            && !pages[0].contains(QStringLiteral("Tire fitting")));
     QVERIFY(pages[1].trimmed().startsWith(QStringLiteral("Tire fitting")));
     QVERIFY(pages[2].trimmed().startsWith(QStringLiteral("Other expenses")));
 }
@@ -213,15 +208,23 @@ void tst_DossierExport::fileName_data()
 {
     QTest::addColumn<QString>("plates");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ordinary plates keep their name") << "ZG 123-AB" << "ZG 123-AB.pdf";
-    QTest::newRow("empty") << "" << ".pdf";
-    QTest::newRow("slash") << "ZG/123" << "ZG_123.pdf";
-    QTest::newRow("backslash") << "ZG\\123" << "ZG_123.pdf";
-    QTest::newRow("parent folder") << "../x" << "___x.pdf";
-    QTest::newRow("windows parent") << "..\\..\\x" << "___.._x.pdf";
+    QTest::newRow("ordinary plates keep their name") << "ZG 123-AB"
+                                                     << "ZG 123-AB.pdf";
+    QTest::newRow("empty") << ""
+                           << ".pdf";
+    QTest::newRow("slash") << "ZG/123"
+                           << "ZG_123.pdf";
+    QTest::newRow("backslash") << "ZG\\123"
+                               << "ZG_123.pdf";
+    QTest::newRow("parent folder") << "../x"
+                                   << "___x.pdf";
+    QTest::newRow("windows parent") << "..\\..\\x"
+                                    << "___.._x.pdf";
     QTest::newRow("NUL") << QString::fromUtf16(u"ZG\u0000123", 6) << "ZG_123.pdf";
-    QTest::newRow("reserved on shared drives") << "A:B*C?" << "A_B_C_.pdf";
-    QTest::newRow("letters of the locale") << "ČŠ-Ž 1" << "ČŠ-Ž 1.pdf";
+    QTest::newRow("reserved on shared drives") << "A:B*C?"
+                                               << "A_B_C_.pdf";
+    QTest::newRow("letters of the locale") << "ČŠ-Ž 1"
+                                           << "ČŠ-Ž 1.pdf";
 }
 
 void tst_DossierExport::fileName()
@@ -273,8 +276,9 @@ void tst_DossierExport::linkUnderTheDossiersNameIsNeverWrittenThrough()
     QVERIFY(QFile::link(QStringLiteral("someone-elses.pdf"), QStringLiteral("ZG-5.pdf")));
     DossierExport(*m_dm).IzvjestajClick();
     QCOMPARE(m_ports->messages.texts(),
-             QStringList{QStringLiteral("The dossier could not be written to \"ZG-5.pdf\":\n\"ZG-5.pdf\" is a link to another "
-                                        "file; the link and that file were left as they are.")});
+             QStringList{
+                 QStringLiteral("The dossier could not be written to \"ZG-5.pdf\":\n\"ZG-5.pdf\" is a link to another "
+                                "file; the link and that file were left as they are.")});
     m_ports->messages.markExamined();
     QVERIFY(m_ports->desktop.documents.isEmpty());
     QVERIFY(QFileInfo(QStringLiteral("ZG-5.pdf")).isSymLink());

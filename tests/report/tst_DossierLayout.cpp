@@ -1,5 +1,5 @@
-#include "report/DossierLayout.h"
 #include "SampleDossier.h"
+#include "report/DossierLayout.h"
 #include "report/TextBox.h"
 
 #include <QHash>
@@ -61,7 +61,8 @@ void tst_DossierLayout::tidy()
             if (item.kind != LayoutItem::Kind::Text && item.kind != LayoutItem::Kind::Picture)
                 continue;
             const QString where = QStringLiteral("page %1, \"%2\"").arg(p + 1).arg(item.text.left(30));
-            QVERIFY2(page.body.adjusted(-0.5, -0.5, 0.5, 0.5).contains(item.rect), qPrintable(where + " leaves the page"));
+            QVERIFY2(page.body.adjusted(-0.5, -0.5, 0.5, 0.5).contains(item.rect),
+                     qPrintable(where + " leaves the page"));
             if (item.kind == LayoutItem::Kind::Text) {
                 const double needed = TextBox::height(item.text, ReportFonts::font(item.style), item.rect.width());
                 QVERIFY2(needed <= item.rect.height() + 0.5, qPrintable(where + " is cut off"));
@@ -81,7 +82,8 @@ void tst_DossierLayout::tidy()
         QVERIFY(!texts.isEmpty());
         if (p > 0) {
             const QString first = texts.first()->text;
-            QVERIFY2(headings.contains(first) || heads.contains(first) || first == dossier.noteLabel, qPrintable(first));
+            QVERIFY2(headings.contains(first) || heads.contains(first) || first == dossier.noteLabel,
+                     qPrintable(first));
         }
         QVERIFY(!headings.contains(texts.last()->text));
     }

@@ -1,6 +1,6 @@
-#include "support/DataModuleFixture.h"
 #include "search/ExpiryWarning.h"
 #include "search/WarningDocument.h"
+#include "support/DataModuleFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,8 @@ class tst_ExpiryWarning : public QObject, protected DataModuleFixture {
     void buildFleet()
     {
         m_db->exec(QStringLiteral(
-            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Sektor, Osiguranje_Datum, Vart_Aparat_Datum) VALUES"
+            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Sektor, Osiguranje_Datum, "
+            "Vart_Aparat_Datum) VALUES"
             " (1, 'Audi', 'A4', 'ZG-100-AA', 'Prodaja', '2012-03-01 00:00:00.000', '2012-03-31 12:00:00.000'),"
             " (2, 'BMW', '320d', 'ZG-200-BB', 'Prodaja', '2012-03-31 00:00:00.000', '2012-03-01 08:30:00.000'),"
             " (3, 'Ford', 'Focus', 'ZG-300-CC', 'Prodaja', '2012-02-29 23:59:59.000', '2012-04-01 00:00:00.000'),"
@@ -65,10 +66,7 @@ private slots:
         buildFleet();
         m_dm->openAllTables();
     }
-    void cleanup()
-    {
-        destroyDataModule();
-    }
+    void cleanup() { destroyDataModule(); }
 
     void listsTheVehiclesInTheInterval_data()
     {
@@ -79,7 +77,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
 
         const QDate march1(2012, 3, 1), march31(2012, 3, 31);
-        const QString insurance = QStringLiteral("Vehicle insurance policy that expires at the interval (01.03.2012 - 31.03.2012):");
+        const QString insurance =
+            QStringLiteral("Vehicle insurance policy that expires at the interval (01.03.2012 - 31.03.2012):");
         QTest::newRow("insurance: first and last day listed, a time before the first day not")
             << WarningKind::Insurance << march1 << march31 << QString()
             << document({insurance, "", "01. Audi        A4              ZG-100-AA   (01.03.2012)",
@@ -147,16 +146,19 @@ private slots:
             " (2, 'BMW', '320d', 'ZG-200-BB', '2027-03-27 23:59:59.000'),"
             " (3, 'Ford', 'Focus', 'ZG-300-CC', '2027-04-30 00:00:00.000'),"
             " (4, 'Opel', 'Astra', 'ZG-400-DD', NULL);"
-            "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2026-03-28 00:00:00.000'), (2, 3, '2026-02-01 00:00:00.000');"));
+            "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2026-03-28 00:00:00.000'), (2, 3, '2026-02-01 "
+            "00:00:00.000');"));
         m_dm->openAllTables();
         const QDate first(2027, 3, 28), last(2027, 4, 30);
         QVERIFY(runExpiryWarning(*m_dm, WarningKind::Insurance, first, last));
-        QCOMPARE(readDocument(), document({"Vehicle insurance policy that expires at the interval (28.03.2027 - 30.04.2027):", "",
-                                           "01. Audi        A4              ZG-100-AA   (28.03.2027)",
-                                           "02. Ford        Focus           ZG-300-CC   (30.04.2027)"}));
+        QCOMPARE(readDocument(),
+                 document({"Vehicle insurance policy that expires at the interval (28.03.2027 - 30.04.2027):", "",
+                           "01. Audi        A4              ZG-100-AA   (28.03.2027)",
+                           "02. Ford        Focus           ZG-300-CC   (30.04.2027)"}));
         QVERIFY(runExpiryWarning(*m_dm, WarningKind::MotTest, first, last));
-        QCOMPARE(readDocument(), document({"MOT test which expires in the interval (28.03.2027 - 30.04.2027):", "",
-                                           "01. BMW         320d            ZG-200-BB   (28.03.2026, 28.03.2027)"}));
+        QCOMPARE(readDocument(),
+                 document({"MOT test which expires in the interval (28.03.2027 - 30.04.2027):", "",
+                           "01. BMW         320d            ZG-200-BB   (28.03.2026, 28.03.2027)"}));
     }
 
     void theListRepaintsOnceForTheWholeScan()
@@ -171,7 +173,8 @@ private slots:
 
     void theHundredthLineIsNumbered100()
     {
-        QString sql = QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Osiguranje_Datum) VALUES ");
+        QString sql = QStringLiteral(
+            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Osiguranje_Datum) VALUES ");
         for (int i = 0; i < 100; ++i)
             sql += QStringLiteral("%1(%2, 'Zastava', 'T%3', 'P%3', '2030-01-01 00:00:00.000')")
                        .arg(i ? QStringLiteral(",") : QString())
@@ -195,10 +198,14 @@ private slots:
         QTest::addColumn<QString>("plates");
         QTest::addColumn<QString>("line");
         QTest::newRow("longer than the width: written whole")
-            << "Mercedes-Benz" << "Sprinter 316 CDI Maxi" << "ZG-1234-ABCD"
+            << "Mercedes-Benz"
+            << "Sprinter 316 CDI Maxi"
+            << "ZG-1234-ABCD"
             << "01. Mercedes-Benz Sprinter 316 CDI Maxi ZG-1234-ABCD (01.01.2030)";
-        QTest::newRow("empty values become spaces")
-            << "" << "" << "" << "01.                                         (01.01.2030)";
+        QTest::newRow("empty values become spaces") << ""
+                                                    << ""
+                                                    << ""
+                                                    << "01.                                         (01.01.2030)";
     }
     void longAndEmptyValuesKeepTheLayout()
     {
@@ -206,13 +213,16 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, plates);
         QFETCH(QString, line);
-        m_db->exec(QStringLiteral("DELETE FROM OsigPreg; DELETE FROM Vozilo_Osnovno;"
-                                  "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Osiguranje_Datum)"
-                                  " VALUES (1, NULLIF('%1', ''), NULLIF('%2', ''), NULLIF('%3', ''), '2030-01-01 00:00:00.000')")
+        m_db->exec(QStringLiteral(
+                       "DELETE FROM OsigPreg; DELETE FROM Vozilo_Osnovno;"
+                       "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Osiguranje_Datum)"
+                       " VALUES (1, NULLIF('%1', ''), NULLIF('%2', ''), NULLIF('%3', ''), '2030-01-01 00:00:00.000')")
                        .arg(brand, type, plates));
         m_dm->openAllTables();
         QVERIFY(runExpiryWarning(*m_dm, WarningKind::Insurance, QDate(2030, 1, 1), QDate(2030, 1, 1)));
-        QCOMPARE(readDocument(), document({"Vehicle insurance policy that expires at the interval (01.01.2030 - 01.01.2030):", "", line}));
+        QCOMPARE(
+            readDocument(),
+            document({"Vehicle insurance policy that expires at the interval (01.01.2030 - 01.01.2030):", "", line}));
     }
 
     void anOlderDocumentIsReplacedWhole()
@@ -222,7 +232,8 @@ private slots:
         older.write(QByteArray(5000, 'x'));
         older.close();
         QVERIFY(runExpiryWarning(*m_dm, WarningKind::Insurance, QDate(2020, 1, 1), QDate(2020, 1, 1)));
-        QCOMPARE(readDocument(), document({"Vehicle insurance policy that expires at the interval (01.01.2020 - 01.01.2020):", ""}));
+        QCOMPARE(readDocument(),
+                 document({"Vehicle insurance policy that expires at the interval (01.01.2020 - 01.01.2020):", ""}));
     }
 
     void aDocumentThatCannotBeCreatedChangesNothing()
@@ -263,9 +274,10 @@ private slots:
         }
         QVERIFY(QFile::link(target, WarningDocument::fileName()));
         QVERIFY(!runExpiryWarning(*m_dm, WarningKind::Insurance, QDate(2012, 3, 1), QDate(2012, 3, 31)));
-        QCOMPARE(m_ports->messages.texts(),
-                 QStringList{QStringLiteral("Cannot write to disk!\n\n\"temp.txt\" is a link to another file; the link and "
-                                            "that file were left as they are.")});
+        QCOMPARE(
+            m_ports->messages.texts(),
+            QStringList{QStringLiteral("Cannot write to disk!\n\n\"temp.txt\" is a link to another file; the link and "
+                                       "that file were left as they are.")});
         m_ports->messages.markExamined();
         QVERIFY(m_ports->desktop.documents.isEmpty());
         QCOMPARE(QFileInfo(WarningDocument::fileName()).symLinkTarget(), QFileInfo(target).absoluteFilePath());

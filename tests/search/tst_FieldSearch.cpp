@@ -1,5 +1,5 @@
-#include "support/DataModuleFixture.h"
 #include "search/FieldSearch.h"
+#include "support/DataModuleFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,21 +11,19 @@ private slots:
     void init()
     {
         createDataModule();
-        // List order: Audi, BMW, then Škoda, Volvo, Zastava in the locale's order. Volvo's sector is the one the filter hides.
-        m_db->exec(QStringLiteral(
-            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Korisnik_Vozila,"
-            " Osiguranje_Polica, Broj_Sasije, Ugovor, Sektor) VALUES"
-            " (1, 'Audi', 'A4', 'ZG-123-AB', 'John SMITH jr.', 'POL-1', 'WAUZZZ1', 'UG-1', 'Prodaja'),"
-            " (2, 'BMW', '320d', 'ZG-555-XY', 'Ana Smithson', 'pol-2', 'WBA2', 'UG-2', 'Prodaja'),"
-            " (3, 'Škoda', 'Octavia', 'ŠI-777-ŽŽ', 'Željko Šimić', 'POL-3', 'TMB3', 'UG-3', 'Prodaja'),"
-            " (4, 'Volvo', 'V70', 'RI-900-ZZ', 'Ivo Ivić', 'POL-9', 'YV19', 'UG-9', 'Skriveni'),"
-            " (5, 'Zastava', '101', NULL, NULL, NULL, NULL, NULL, 'Prodaja');"));
+        // List order: Audi, BMW, then Škoda, Volvo, Zastava in the locale's order. Volvo's sector is the one the filter
+        // hides.
+        m_db->exec(
+            QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Korisnik_Vozila,"
+                           " Osiguranje_Polica, Broj_Sasije, Ugovor, Sektor) VALUES"
+                           " (1, 'Audi', 'A4', 'ZG-123-AB', 'John SMITH jr.', 'POL-1', 'WAUZZZ1', 'UG-1', 'Prodaja'),"
+                           " (2, 'BMW', '320d', 'ZG-555-XY', 'Ana Smithson', 'pol-2', 'WBA2', 'UG-2', 'Prodaja'),"
+                           " (3, 'Škoda', 'Octavia', 'ŠI-777-ŽŽ', 'Željko Šimić', 'POL-3', 'TMB3', 'UG-3', 'Prodaja'),"
+                           " (4, 'Volvo', 'V70', 'RI-900-ZZ', 'Ivo Ivić', 'POL-9', 'YV19', 'UG-9', 'Skriveni'),"
+                           " (5, 'Zastava', '101', NULL, NULL, NULL, NULL, NULL, 'Prodaja');"));
         m_dm->openAllTables();
     }
-    void cleanup()
-    {
-        destroyDataModule();
-    }
+    void cleanup() { destroyDataModule(); }
 
     void findsOneVehicle_data()
     {
@@ -56,9 +54,11 @@ private slots:
             << SearchKind::Plates << "" << false << false << "BMW";
         QTest::newRow("plates: the only match hidden by the filter is not found")
             << SearchKind::Plates << "ri-900-zz" << true << false << "BMW";
-        QTest::newRow("plates: found without the filter") << SearchKind::Plates << "ri-900-zz" << false << true << "Volvo";
+        QTest::newRow("plates: found without the filter")
+            << SearchKind::Plates << "ri-900-zz" << false << true << "Volvo";
         QTest::newRow("policy") << SearchKind::InsurancePolicy << "POL-2" << false << true << "BMW";
-        QTest::newRow("policy: a different value") << SearchKind::InsurancePolicy << "POL-22" << false << false << "BMW";
+        QTest::newRow("policy: a different value")
+            << SearchKind::InsurancePolicy << "POL-22" << false << false << "BMW";
         QTest::newRow("VIN") << SearchKind::Vin << "tmb3" << false << true << QString::fromUtf8("Škoda");
         QTest::newRow("contract") << SearchKind::Contract << "ug-1" << false << true << "Audi";
     }

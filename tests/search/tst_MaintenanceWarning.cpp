@@ -1,6 +1,6 @@
-#include "support/DataModuleFixture.h"
 #include "search/MaintenanceWarning.h"
 #include "search/WarningDocument.h"
+#include "support/DataModuleFixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -52,7 +52,8 @@ class tst_MaintenanceWarning : public QObject, protected DataModuleFixture {
     void addVehicleWithoutInterval(const QString& sector)
     {
         m_db->exec(QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Sektor)"
-                                  " VALUES (6, 'Citroen', 'C8', 'ZG-6', '%1')").arg(sector));
+                                  " VALUES (6, 'Citroen', 'C8', 'ZG-6', '%1')")
+                       .arg(sector));
         m_dm->openAllTables();
     }
 
@@ -63,10 +64,7 @@ private slots:
         buildFleet();
         m_dm->openAllTables();
     }
-    void cleanup()
-    {
-        destroyDataModule();
-    }
+    void cleanup() { destroyDataModule(); }
 
     void thresholdText_data()
     {
@@ -170,12 +168,12 @@ private slots:
 
     void extremeReadingsAreListedExactly()
     {
-        m_db->exec(QStringLiteral(
-            "DELETE FROM Kilometri; DELETE FROM Vozilo_Osnovno;"
-            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Servisni_Interval)"
-            " VALUES (1, 'Audi', 'A4', 'ZG-1', -1), (2, 'BMW', '320d', 'ZG-2', -2147483648);"
-            "INSERT INTO Kilometri (ID, IDVozilo, Pocetno_Stanje, Zavrsno_Stanje)"
-            " VALUES (1, 1, 0, -2147483648), (2, 2, 0, 2147483647);"));
+        m_db->exec(
+            QStringLiteral("DELETE FROM Kilometri; DELETE FROM Vozilo_Osnovno;"
+                           "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Servisni_Interval)"
+                           " VALUES (1, 'Audi', 'A4', 'ZG-1', -1), (2, 'BMW', '320d', 'ZG-2', -2147483648);"
+                           "INSERT INTO Kilometri (ID, IDVozilo, Pocetno_Stanje, Zavrsno_Stanje)"
+                           " VALUES (1, 1, 0, -2147483648), (2, 2, 0, 2147483647);"));
         m_dm->openAllTables();
         QVERIFY(runMaintenanceWarning(*m_dm, QStringLiteral("-2147483648")));
         QCOMPARE(readDocument(),
@@ -234,8 +232,9 @@ private slots:
         };
         m_dm->TVozilo_Osnovno.setFiltered(true);
         QVERIFY(runMaintenanceWarning(*m_dm, QStringLiteral("1000")));
-        QCOMPARE(readDocument(), document({"Vehicles that must perform annual maintenance in 1000 km/miles:", "",
-                                           "01. Audi        A4              ZG-1        (29200, 15000, 800)"}));
+        QCOMPARE(readDocument(),
+                 document({"Vehicles that must perform annual maintenance in 1000 km/miles:", "",
+                           "01. Audi        A4              ZG-1        (29200, 15000, 800)"}));
     }
 };
 

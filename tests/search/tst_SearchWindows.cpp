@@ -1,8 +1,8 @@
-#include "support/DataModuleFixture.h"
 #include "search/SearchCommands.h"
 #include "search/TFIstek.h"
 #include "search/TFTermin.h"
 #include "search/TFTrazi.h"
+#include "support/DataModuleFixture.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -51,11 +51,12 @@ private slots:
     void init()
     {
         createDataModule();
-        m_db->exec(QStringLiteral(
-            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Servisni_Interval, Osiguranje_Datum) VALUES"
-            " (1, 'Audi', 'A4', 'ZG-123-AB', 15000, '2012-03-20 00:00:00.000'),"
-            " (2, 'BMW', '320d', 'ZG-555-XY', 15000, NULL);"
-            "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2011-03-10 00:00:00.000');"));
+        m_db->exec(
+            QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Servisni_Interval, "
+                           "Osiguranje_Datum) VALUES"
+                           " (1, 'Audi', 'A4', 'ZG-123-AB', 15000, '2012-03-20 00:00:00.000'),"
+                           " (2, 'BMW', '320d', 'ZG-555-XY', 15000, NULL);"
+                           "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2011-03-10 00:00:00.000');"));
         m_dm->openAllTables();
         m_commands = std::make_unique<SearchCommands>(*m_dm, nullptr);
     }
@@ -70,12 +71,16 @@ private slots:
         QTest::addColumn<Command>("command");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label");
-        QTest::newRow("user") << &SearchCommands::MPretKorisnikClick << "Searching vehicle users" << "Vehicle user:";
+        QTest::newRow("user") << &SearchCommands::MPretKorisnikClick << "Searching vehicle users"
+                              << "Vehicle user:";
         QTest::newRow("policy") << &SearchCommands::MPretOsiguranjeClick << "Searching insurance policy no."
                                 << "Insurance policy no.:";
-        QTest::newRow("plates") << &SearchCommands::MPretRegistracijaClick << "Searching reg. plates" << "Reg. plates :";
-        QTest::newRow("VIN") << &SearchCommands::MPretSasijaClick << "Searching VIN" << "VIN:";
-        QTest::newRow("contract") << &SearchCommands::MPretUgovorClick << "Searching contract" << "Contract:";
+        QTest::newRow("plates") << &SearchCommands::MPretRegistracijaClick << "Searching reg. plates"
+                                << "Reg. plates :";
+        QTest::newRow("VIN") << &SearchCommands::MPretSasijaClick << "Searching VIN"
+                             << "VIN:";
+        QTest::newRow("contract") << &SearchCommands::MPretUgovorClick << "Searching contract"
+                                  << "Contract:";
     }
     void eachSearchCommandSetsUpTheWindow()
     {
@@ -142,8 +147,9 @@ private slots:
         QVERIFY(second.closedByAct);
         QFile document(QStringLiteral("temp.txt"));
         QVERIFY(document.open(QIODevice::ReadOnly));
-        QCOMPARE(document.readAll(), QByteArray("MOT test which expires in the interval (01.03.2012 - 31.03.2012):\r\n\r\n"
-                                                "01. BMW         320d            ZG-555-XY   (10.03.2011, 09.03.2012)\r\n"));
+        QCOMPARE(document.readAll(),
+                 QByteArray("MOT test which expires in the interval (01.03.2012 - 31.03.2012):\r\n\r\n"
+                            "01. BMW         320d            ZG-555-XY   (10.03.2011, 09.03.2012)\r\n"));
         QCOMPARE(m_ports->desktop.documents, QStringList{QStringLiteral("temp.txt")});
 
         ModalVisit fire;
@@ -184,8 +190,9 @@ private slots:
     void windowsFitOnTheScreen()
     {
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
-        for (QDialog* window : {static_cast<QDialog*>(&m_commands->trazi()), static_cast<QDialog*>(&m_commands->istek()),
-                                static_cast<QDialog*>(&m_commands->termin())}) {
+        for (QDialog* window :
+             {static_cast<QDialog*>(&m_commands->trazi()), static_cast<QDialog*>(&m_commands->istek()),
+              static_cast<QDialog*>(&m_commands->termin())}) {
             ModalVisit visit;
             QRect frame;
             QSize hint;

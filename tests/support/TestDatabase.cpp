@@ -20,8 +20,9 @@ QString serverDir()
 {
     const QString dir = qEnvironmentVariable("MOTRINO_TEST_POSTGRES_DIR");
     if (dir.isEmpty())
-        throw std::runtime_error("MOTRINO_TEST_ENGINE=postgres needs MOTRINO_TEST_POSTGRES_DIR, the socket folder of a cluster "
-                                 "started by tests/support/pg_cluster.sh (ctest starts one)");
+        throw std::runtime_error(
+            "MOTRINO_TEST_ENGINE=postgres needs MOTRINO_TEST_POSTGRES_DIR, the socket folder of a cluster "
+            "started by tests/support/pg_cluster.sh (ctest starts one)");
     return dir;
 }
 
@@ -129,10 +130,7 @@ sqlite3* openRaw(const QString& path)
 
 } // namespace
 
-bool TestDatabase::onServer()
-{
-    return qEnvironmentVariable("MOTRINO_TEST_ENGINE") == QLatin1String("postgres");
-}
+bool TestDatabase::onServer() { return qEnvironmentVariable("MOTRINO_TEST_ENGINE") == QLatin1String("postgres"); }
 
 QString TestDatabase::serverUrl(const QString& database)
 {
@@ -146,7 +144,8 @@ TestDatabase::TestDatabase()
     if (onServer()) {
         static int serial = 0;
         m_serverDatabase = QStringLiteral("motrino_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
-        ServerConnection(serverUrl(QStringLiteral("postgres"))).run(QStringLiteral("CREATE DATABASE ") + m_serverDatabase);
+        ServerConnection(serverUrl(QStringLiteral("postgres")))
+            .run(QStringLiteral("CREATE DATABASE ") + m_serverDatabase);
     }
     if (!DatabaseFile::create(m_serverDatabase.isEmpty() ? path() : location(), &error))
         throw std::runtime_error(error.toStdString());
@@ -158,27 +157,22 @@ TestDatabase::~TestDatabase()
     QDir::setCurrent(m_previousDir);
     if (!m_serverDatabase.isEmpty()) {
         try {
-            ServerConnection(serverUrl(QStringLiteral("postgres"))).run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_serverDatabase));
+            ServerConnection(serverUrl(QStringLiteral("postgres")))
+                .run(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_serverDatabase));
         } catch (const std::exception&) {
             // The whole cluster goes at the end of the run.
         }
     }
 }
 
-QString TestDatabase::path() const
-{
-    return m_dir.filePath(QStringLiteral("garvik.dbfx"));
-}
+QString TestDatabase::path() const { return m_dir.filePath(QStringLiteral("garvik.dbfx")); }
 
 QString TestDatabase::location() const
 {
     return m_serverDatabase.isEmpty() ? QString::fromLatin1(Connection::DefaultFileName) : serverUrl(m_serverDatabase);
 }
 
-void TestDatabase::attach(Connection& connection) const
-{
-    connection.setLocation(location());
-}
+void TestDatabase::attach(Connection& connection) const { connection.setLocation(location()); }
 
 void TestDatabase::exec(const QString& sql) const
 {
@@ -190,9 +184,12 @@ void TestDatabase::exec(const QString& sql) const
             // as a file's keys do.
             for (const TableDef& t : Schema::tables())
                 if (t.keyField == QLatin1String("ID"))
-                    server.run(QStringLiteral("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('\"%1\"', 'ID')::regclass AS s,"
-                                              " (SELECT max(\"ID\") FROM \"%1\") AS m) x WHERE m > coalesce(pg_sequence_last_value(s), 0)")
-                                   .arg(t.name));
+                    server.run(
+                        QStringLiteral(
+                            "SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('\"%1\"', 'ID')::regclass AS s,"
+                            " (SELECT max(\"ID\") FROM \"%1\") AS m) x WHERE m > coalesce(pg_sequence_last_value(s), "
+                            "0)")
+                            .arg(t.name));
         } catch (const Refused& e) {
             sqlFailed(refusal(e.reason, sql));
         }
@@ -236,10 +233,7 @@ QStringList TestDatabase::column(const QString& sql) const
     return result;
 }
 
-QString TestDatabase::scalar(const QString& sql) const
-{
-    return column(sql).value(0);
-}
+QString TestDatabase::scalar(const QString& sql) const { return column(sql).value(0); }
 
 std::shared_ptr<void> TestDatabase::holdWriteLock() const
 {

@@ -16,7 +16,12 @@
 
 // A message as the user would have seen it.
 struct ShownMessage {
-    enum class Kind { Error, Warning, Information, Question } kind;
+    enum class Kind {
+        Error,
+        Warning,
+        Information,
+        Question
+    } kind;
     QString text;
     QString title;
     QString details = {}; // shown on request, below the text
@@ -41,13 +46,22 @@ public:
     RecordingMessages& operator=(const RecordingMessages&) = delete;
     ~RecordingMessages() override { failOnUnexpected(); }
 
-    void error(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Error, text, title}); }
+    void error(const QString& text, const QString& title) override
+    {
+        shown.append({ShownMessage::Kind::Error, text, title});
+    }
     void errorWithDetails(const QString& text, const QString& title, const QString& details) override
     {
         shown.append({ShownMessage::Kind::Error, text, title, details});
     }
-    void warning(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Warning, text, title}); }
-    void information(const QString& text, const QString& title) override { shown.append({ShownMessage::Kind::Information, text, title}); }
+    void warning(const QString& text, const QString& title) override
+    {
+        shown.append({ShownMessage::Kind::Warning, text, title});
+    }
+    void information(const QString& text, const QString& title) override
+    {
+        shown.append({ShownMessage::Kind::Information, text, title});
+    }
     bool confirm(const QString& text, const QString& title) override
     {
         shown.append({ShownMessage::Kind::Question, text, title});
@@ -77,9 +91,10 @@ public:
         for (const ShownMessage& m : shown) {
             if (m.examined || (m.kind != ShownMessage::Kind::Error && m.kind != ShownMessage::Kind::Warning))
                 continue;
-            QString line = QStringLiteral("%1 \"%2\": %3")
-                               .arg(m.kind == ShownMessage::Kind::Error ? QStringLiteral("error") : QStringLiteral("warning"),
-                                    m.title, m.text);
+            QString line =
+                QStringLiteral("%1 \"%2\": %3")
+                    .arg(m.kind == ShownMessage::Kind::Error ? QStringLiteral("error") : QStringLiteral("warning"),
+                         m.title, m.text);
             if (!m.details.isEmpty())
                 line += QStringLiteral(" [details: %1]").arg(m.details);
             out << line;
@@ -96,8 +111,9 @@ public:
         markExamined();
         if (left.isEmpty() || !QTest::currentTestFunction())
             return;
-        const QString report = QStringLiteral("unexpected message(s) shown to the user (a test that expects one checks it, "
-                                              "then calls markExamined()):\n   ")
+        const QString report =
+            QStringLiteral("unexpected message(s) shown to the user (a test that expects one checks it, "
+                           "then calls markExamined()):\n   ")
             + left.join(QStringLiteral("\n   "));
         if (QTest::currentTestFailed())
             qWarning("%s", qPrintable(report)); // already failing: context for the first failure

@@ -28,7 +28,8 @@ private slots:
         TestPorts ports;
         ports.messages.error(QStringLiteral("Expected"), QStringLiteral("Save"));
         ports.messages.markExamined();
-        ports.messages.errorWithDetails(QStringLiteral("Cannot access database!"), QStringLiteral("Error"), QStringLiteral("locked"));
+        ports.messages.errorWithDetails(QStringLiteral("Cannot access database!"), QStringLiteral("Error"),
+                                        QStringLiteral("locked"));
         ports.messages.warning(QStringLiteral("Account expired"), QStringLiteral("Sign in"));
     }
     void examinesWhatItProvokes()
@@ -97,10 +98,12 @@ private slots:
             << "leavesAnError" << QStringList{QStringLiteral("FAIL!"), QStringLiteral("error \"Save\": Disk full")};
         QTest::newRow("what came after the examined ones")
             << "leavesAWarningAfterAnExaminedError"
-            << QStringList{QStringLiteral("FAIL!"), QStringLiteral("error \"Error\": Cannot access database! [details: locked]"),
+            << QStringList{QStringLiteral("FAIL!"),
+                           QStringLiteral("error \"Error\": Cannot access database! [details: locked]"),
                            QStringLiteral("warning \"Sign in\": Account expired")};
         QTest::newRow("examined") << "examinesWhatItProvokes" << QStringList{QStringLiteral("PASS")};
-        QTest::newRow("information and questions") << "leavesOnlyInformationAndQuestions" << QStringList{QStringLiteral("PASS")};
+        QTest::newRow("information and questions")
+            << "leavesOnlyInformationAndQuestions" << QStringList{QStringLiteral("PASS")};
         QTest::newRow("a query the engine refuses")
             << "queriesATableThatIsNotThere"
             << QStringList{QStringLiteral("FAIL!"),
@@ -110,8 +113,9 @@ private slots:
         QTest::newRow("a write the engine refuses")
             << "writesAFieldThatIsNotThere"
             << QStringList{QStringLiteral("FAIL!"),
-                           TestDatabase::onServer() ? QStringLiteral("column \"missing\" of relation \"Gume\" does not exist")
-                                                    : QStringLiteral("table Gume has no column named Missing"),
+                           TestDatabase::onServer()
+                               ? QStringLiteral("column \"missing\" of relation \"Gume\" does not exist")
+                               : QStringLiteral("table Gume has no column named Missing"),
                            QStringLiteral("in: INSERT INTO Gume (Missing) VALUES (1)")};
     }
     void cases()

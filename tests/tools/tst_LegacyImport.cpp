@@ -3,13 +3,13 @@
 // orphaned rows are handled as the format and the office expect.
 
 #include "data/DatabaseFile.h"
+#include "data/Schema.h"
+#include "data/TDM1.h"
+#include "support/TestPorts.h"
 #include "tools/import/JetDecode.h"
 #include "tools/import/LegacyFile.h"
 #include "tools/import/LegacyImport.h"
-#include "data/Schema.h"
 #include "users/SignIn.h"
-#include "data/TDM1.h"
-#include "support/TestPorts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -148,7 +148,8 @@ std::map<QString, StoredRow> storedRows(const QString& path, const TableDef& tab
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table.name).toUtf8().constData(), -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table.name).toUtf8().constData(), -1, &stmt,
+                       nullptr);
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         StoredRow row;
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
@@ -159,7 +160,8 @@ std::map<QString, StoredRow> storedRows(const QString& path, const TableDef& tab
             else if (v.type == SQLITE_FLOAT)
                 v.real = sqlite3_column_double(stmt, c);
             else if (v.type != SQLITE_NULL)
-                v.bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+                v.bytes =
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
             row[QString::fromUtf8(sqlite3_column_name(stmt, c))] = v;
         }
         const StoredValue& key = row[table.keyField];
@@ -187,7 +189,10 @@ qint64 moneyUnits(const QString& text)
 // Differences between one expected value and the stored one; empty when equal.
 QString difference(const FieldDef& field, const QJsonValue& want, const StoredValue& got, const QJsonObject& unwrapped)
 {
-    auto show = [&](const QString& stored) { return QStringLiteral("%1: expected %2, stored %3").arg(field.name, QString::fromUtf8(QJsonDocument(QJsonArray{want}).toJson(QJsonDocument::Compact)), stored); };
+    auto show = [&](const QString& stored) {
+        return QStringLiteral("%1: expected %2, stored %3")
+            .arg(field.name, QString::fromUtf8(QJsonDocument(QJsonArray{want}).toJson(QJsonDocument::Compact)), stored);
+    };
     if (want.isNull())
         return got.type == SQLITE_NULL ? QString() : show(QStringLiteral("a value"));
     if (got.type == SQLITE_NULL)
@@ -195,24 +200,38 @@ QString difference(const FieldDef& field, const QJsonValue& want, const StoredVa
     switch (field.type) {
     case FieldType::Text:
     case FieldType::DateTime:
-        return got.type == SQLITE_TEXT && QString::fromUtf8(got.bytes) == want.toString() ? QString() : show(QString::fromUtf8(got.bytes));
+        return got.type == SQLITE_TEXT && QString::fromUtf8(got.bytes) == want.toString()
+            ? QString()
+            : show(QString::fromUtf8(got.bytes));
     case FieldType::Integer:
     case FieldType::AutoInc:
-        return got.type == SQLITE_INTEGER && got.integer == want.toInteger() ? QString() : show(QString::number(got.integer));
+        return got.type == SQLITE_INTEGER && got.integer == want.toInteger() ? QString()
+                                                                             : show(QString::number(got.integer));
     case FieldType::Money:
-        return got.type == SQLITE_INTEGER && got.integer == moneyUnits(want.toString()) ? QString() : show(QString::number(got.integer));
+        return got.type == SQLITE_INTEGER && got.integer == moneyUnits(want.toString())
+            ? QString()
+            : show(QString::number(got.integer));
     case FieldType::Float: {
         const double w = want.toDouble();
-        return got.type == SQLITE_FLOAT && std::memcmp(&w, &got.real, sizeof w) == 0 ? QString() : show(QString::number(got.real, 'g', 17));
+        return got.type == SQLITE_FLOAT && std::memcmp(&w, &got.real, sizeof w) == 0
+            ? QString()
+            : show(QString::number(got.real, 'g', 17));
     }
     case FieldType::Boolean:
-        return got.type == SQLITE_INTEGER && (got.integer != 0) == want.toBool() ? QString() : show(QString::number(got.integer));
+        return got.type == SQLITE_INTEGER && (got.integer != 0) == want.toBool() ? QString()
+                                                                                 : show(QString::number(got.integer));
     case FieldType::Blob: {
         const QJsonObject picture = unwrapped.isEmpty() ? want.toObject() : unwrapped;
-        const QString sha = QString::fromLatin1(QCryptographicHash::hash(got.bytes, QCryptographicHash::Sha256).toHex());
-        const qint64 length = unwrapped.isEmpty() ? picture.value(QStringLiteral("length")).toInteger() : picture.value(QStringLiteral("inner_length")).toInteger();
-        const QString wantSha = (unwrapped.isEmpty() ? picture.value(QStringLiteral("sha256")) : picture.value(QStringLiteral("inner_sha256"))).toString();
-        return got.bytes.size() == length && sha == wantSha ? QString() : show(QStringLiteral("%1 bytes, sha256 %2").arg(got.bytes.size()).arg(sha));
+        const QString sha =
+            QString::fromLatin1(QCryptographicHash::hash(got.bytes, QCryptographicHash::Sha256).toHex());
+        const qint64 length = unwrapped.isEmpty() ? picture.value(QStringLiteral("length")).toInteger()
+                                                  : picture.value(QStringLiteral("inner_length")).toInteger();
+        const QString wantSha = (unwrapped.isEmpty() ? picture.value(QStringLiteral("sha256"))
+                                                     : picture.value(QStringLiteral("inner_sha256")))
+                                    .toString();
+        return got.bytes.size() == length && sha == wantSha
+            ? QString()
+            : show(QStringLiteral("%1 bytes, sha256 %2").arg(got.bytes.size()).arg(sha));
     }
     }
     return QString();
@@ -252,10 +271,7 @@ private slots:
 };
 
 // A test that writes in another locale returns to the one the run started in, even when it fails part way.
-void tst_LegacyImport::cleanup()
-{
-    QLocale::setDefault(QLocale::system());
-}
+void tst_LegacyImport::cleanup() { QLocale::setDefault(QLocale::system()); }
 
 void tst_LegacyImport::importsEveryValueOfTheFixture()
 {
@@ -273,7 +289,11 @@ void tst_LegacyImport::importsEveryValueOfTheFixture()
     const QJsonObject json = expected();
     QJsonObject wrapped;
     for (const QJsonValue& v : json.value(QStringLiteral("ole_objects_not_plain_bmp")).toArray())
-        wrapped.insert(QStringLiteral("%1/%2/%3").arg(v[QStringLiteral("table")].toString()).arg(v[QStringLiteral("ID")].toInteger()).arg(v[QStringLiteral("field")].toString()), v);
+        wrapped.insert(QStringLiteral("%1/%2/%3")
+                           .arg(v[QStringLiteral("table")].toString())
+                           .arg(v[QStringLiteral("ID")].toInteger())
+                           .arg(v[QStringLiteral("field")].toString()),
+                       v);
     const QJsonObject tables = json.value(QStringLiteral("tables")).toObject();
     QCOMPARE(tables.size(), 10);
     QStringList differences;
@@ -292,7 +312,8 @@ void tst_LegacyImport::importsEveryValueOfTheFixture()
             }
             for (const FieldDef& field : table.fields) {
                 QVERIFY2(row.contains(field.name), qPrintable(table.name + u'.' + field.name));
-                const QJsonObject unwrapped = wrapped.value(QStringLiteral("%1/%2/%3").arg(table.name, key, field.name)).toObject();
+                const QJsonObject unwrapped =
+                    wrapped.value(QStringLiteral("%1/%2/%3").arg(table.name, key, field.name)).toObject();
                 const QString d = difference(field, row.value(field.name), found->second.at(field.name), unwrapped);
                 if (!d.isEmpty())
                     differences << QStringLiteral("%1 %2 %3").arg(table.name, key, d);
@@ -313,7 +334,8 @@ void tst_LegacyImport::signsInWithTheFixturesAccounts_data()
     QTest::newRow("Croatian name") << QStringLiteral("Ivana Kovačić") << QStringLiteral("Flota2019") << true;
     QTest::newRow("Marko") << QStringLiteral("Marko") << QStringLiteral("marko123") << true;
     QTest::newRow("wrong password") << QStringLiteral("Marko") << QStringLiteral("Marko123") << false;
-    QTest::newRow("name without its letters") << QStringLiteral("Ivana Kovacic") << QStringLiteral("Flota2019") << false;
+    QTest::newRow("name without its letters")
+        << QStringLiteral("Ivana Kovacic") << QStringLiteral("Flota2019") << false;
 }
 
 void tst_LegacyImport::signsInWithTheFixturesAccounts()
@@ -342,14 +364,16 @@ void tst_LegacyImport::refusesFilesItCannotRead_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QByteArray fixture = fixtureBytes();
-    QTest::newRow("text file") << QByteArray("Vrsta;Marka\nOsobno;Renault\n") << QStringLiteral("is not a Jet database");
+    QTest::newRow("text file") << QByteArray("Vrsta;Marka\nOsobno;Renault\n")
+                               << QStringLiteral("is not a Jet database");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("is not a Jet database");
     QByteArray jet3 = fixture;
     jet3[0x14] = 0;
     QTest::newRow("Jet 3 file") << jet3 << QStringLiteral("Jet 3");
     QTest::newRow("cut off inside a page") << fixture.left(fixture.size() / 2 + 1000) << QStringLiteral("is cut off");
     // An interrupted copy that still lists its tables, cut at a page boundary.
-    QTest::newRow("cut off at a page boundary") << fixture.left((fixture.size() / PageSize - 30) * PageSize) << QStringLiteral("cut off");
+    QTest::newRow("cut off at a page boundary")
+        << fixture.left((fixture.size() / PageSize - 30) * PageSize) << QStringLiteral("cut off");
     QTest::newRow("only the first pages") << fixture.left(4 * PageSize) << QStringLiteral("cut off");
     // One byte of the page map of the tyre table (page 28 of the fixture) changed: the library
     // then walks on past the end of the file, which must end in a message, not an endless read.
@@ -410,9 +434,10 @@ void tst_LegacyImport::skipsDeletedRowsAndFollowsMovedRows()
     // Rows in the expected values come in the order of a table scan: slot by slot, page by page.
     const QJsonArray rows = expected()[QStringLiteral("tables")][QStringLiteral("Gume")].toArray();
     const int firstPageSlots = le16(file, gume.dataPages[0] * PageSize + 0x0c);
-    const qint64 deleted = rows[1][QStringLiteral("ID")].toInteger();  // page 1, slot 1
+    const qint64 deleted = rows[1][QStringLiteral("ID")].toInteger(); // page 1, slot 1
     const qint64 replaced = rows[0][QStringLiteral("ID")].toInteger(); // page 1, slot 0: its row moved away
-    const qint64 moved = rows[firstPageSlots][QStringLiteral("ID")].toInteger(); // page 2, slot 0: now lives behind the pointer
+    const qint64 moved =
+        rows[firstPageSlots][QStringLiteral("ID")].toInteger(); // page 2, slot 0: now lives behind the pointer
     deleteRow(file, gume, gume.dataPages[0], 1);
     moveRow(file, gume, gume.dataPages[0], 0, gume.dataPages[1], 0, hideNewPlace);
 
@@ -455,8 +480,8 @@ void tst_LegacyImport::refusesRowsOfNoVehicle()
     const int end = (page + 1) * PageSize; // slot 0 ends where the page ends; the null mask closes the row
     const int idVozilo = 12; // the 13th column of Gume
     file[end - 2 + idVozilo / 8] = char(quint8(file.at(end - 2 + idVozilo / 8)) & ~(1 << (idVozilo % 8)));
-    const int gumeSlots = le16(file, gume.dataPages[0] * PageSize + 0x0c) + le16(file, gume.dataPages[1] * PageSize + 0x0c)
-        + le16(file, gume.dataPages[2] * PageSize + 0x0c);
+    const int gumeSlots = le16(file, gume.dataPages[0] * PageSize + 0x0c)
+        + le16(file, gume.dataPages[1] * PageSize + 0x0c) + le16(file, gume.dataPages[2] * PageSize + 0x0c);
     const QJsonObject nullLinked = tables[QStringLiteral("Gume")][gumeSlots].toObject();
 
     QMap<QString, QSet<qint64>> orphans;
@@ -477,9 +502,14 @@ void tst_LegacyImport::refusesRowsOfNoVehicle()
     QString out, err;
     QCOMPARE(runCommand({legacy, target}, &out, &err), 0);
     QVERIFY2(DatabaseFile::check(target).isEmpty(), qPrintable(DatabaseFile::check(target).join(u'\n')));
-    QVERIFY2(out.contains(QStringLiteral("Gume ID %1: IDVozilo is empty").arg(nullLinked[QStringLiteral("ID")].toInteger())), qPrintable(out));
+    QVERIFY2(
+        out.contains(QStringLiteral("Gume ID %1: IDVozilo is empty").arg(nullLinked[QStringLiteral("ID")].toInteger())),
+        qPrintable(out));
     QCOMPARE(orphans.size(), 7);
-    QVERIFY2(out.contains(QStringLiteral("Odrzavanje ID %1: IDVozilo %2 names no vehicle").arg(*orphans[QStringLiteral("Odrzavanje")].begin()).arg(gone)), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Odrzavanje ID %1: IDVozilo %2 names no vehicle")
+                              .arg(*orphans[QStringLiteral("Odrzavanje")].begin())
+                              .arg(gone)),
+             qPrintable(out));
 
     // Nothing is lost: every refused row is in the file beside the target, with all its fields.
     QFile csv(target + QStringLiteral(".refused.csv"));
@@ -497,7 +527,10 @@ void tst_LegacyImport::refusesRowsOfNoVehicle()
     const QJsonArray popravci = tables[QStringLiteral("Popravci")].toArray();
     for (const QJsonValue& r : popravci)
         if (r[QStringLiteral("IDVozilo")].toInteger() == gone) {
-            const QString line = lines.filter(QRegularExpression(QStringLiteral("^Popravci,%1,").arg(r[QStringLiteral("ID")].toInteger()))).value(0);
+            const QString line = lines
+                                     .filter(QRegularExpression(
+                                         QStringLiteral("^Popravci,%1,").arg(r[QStringLiteral("ID")].toInteger())))
+                                     .value(0);
             QVERIFY2(line.contains(u',' + r[QStringLiteral("Iznos")].toString() + u','), qPrintable(line));
             QVERIFY2(line.contains(u',' + r[QStringLiteral("Vrijeme")].toString() + u','), qPrintable(line));
         }
@@ -508,18 +541,29 @@ void tst_LegacyImport::decodesText_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two bytes a character") << QByteArray("\x0c\x01" "a\0", 4) << QStringLiteral("Ča");
-    QTest::newRow("compressed") << QByteArray("\xff\xfe" "Clio", 6) << QStringLiteral("Clio");
-    QTest::newRow("compressed with a two-byte run") << QByteArray("\xff\xfe" "Ko\0\x0d\x01\0vi", 10) << QStringLiteral("Kočvi");
+    QTest::newRow("two bytes a character") << QByteArray("\x0c\x01"
+                                                         "a\0",
+                                                         4)
+                                           << QStringLiteral("Ča");
+    QTest::newRow("compressed") << QByteArray("\xff\xfe"
+                                              "Clio",
+                                              6)
+                                << QStringLiteral("Clio");
+    QTest::newRow("compressed with a two-byte run") << QByteArray("\xff\xfe"
+                                                                  "Ko\0\x0d\x01\0vi",
+                                                                  10)
+                                                    << QStringLiteral("Kočvi");
     QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("outside the Basic Multilingual Plane") << QByteArray("\x3d\xd8\x97\xde", 4) << QString::fromUtf8("\xF0\x9F\x9A\x97");
+    QTest::newRow("outside the Basic Multilingual Plane")
+        << QByteArray("\x3d\xd8\x97\xde", 4) << QString::fromUtf8("\xF0\x9F\x9A\x97");
 }
 
 void tst_LegacyImport::decodesText()
 {
     QFETCH(QByteArray, stored);
     QFETCH(QString, text);
-    QCOMPARE(JetDecode::text(reinterpret_cast<const unsigned char*>(stored.constData()), std::size_t(stored.size())), text);
+    QCOMPARE(JetDecode::text(reinterpret_cast<const unsigned char*>(stored.constData()), std::size_t(stored.size())),
+             text);
 }
 
 void tst_LegacyImport::decodesDates_data()
@@ -530,8 +574,10 @@ void tst_LegacyImport::decodesDates_data()
     QTest::newRow("milliseconds") << 45000.5 + 0.001 / 86400.0 << QStringLiteral("2023-03-15 12:00:00.001");
     QTest::newRow("before day zero, time counts forward") << -1.25 << QStringLiteral("1899-12-29 06:00:00.000");
     QTest::newRow("first day of 1899") << -363.75 << QStringLiteral("1899-01-01 18:00:00.000");
-    QTest::newRow("last millisecond of a day") << 2.0 + 86399999.0 / 86400000.0 << QStringLiteral("1900-01-01 23:59:59.999");
-    QTest::newRow("a hair before midnight becomes midnight") << 2.0 + (86400000.0 - 0.2) / 86400000.0 << QStringLiteral("1900-01-02 00:00:00.000");
+    QTest::newRow("last millisecond of a day")
+        << 2.0 + 86399999.0 / 86400000.0 << QStringLiteral("1900-01-01 23:59:59.999");
+    QTest::newRow("a hair before midnight becomes midnight")
+        << 2.0 + (86400000.0 - 0.2) / 86400000.0 << QStringLiteral("1900-01-02 00:00:00.000");
     QTest::newRow("last day") << 2958465.0 + 0.5 << QStringLiteral("9999-12-31 12:00:00.000");
     QTest::newRow("after the last day") << 2958466.5 << QString();
     QTest::newRow("not a number") << std::nan("") << QString();
@@ -546,16 +592,25 @@ void tst_LegacyImport::decodesDates()
     const bool ok = JetDecode::dateTime(stored, &date, &msec);
     QCOMPARE(ok, !value.isEmpty());
     if (ok)
-        QCOMPARE(date.toString(QStringLiteral("yyyy-MM-dd ")) + QTime::fromMSecsSinceStartOfDay(msec).toString(QStringLiteral("HH:mm:ss.zzz")), value);
+        QCOMPARE(date.toString(QStringLiteral("yyyy-MM-dd "))
+                     + QTime::fromMSecsSinceStartOfDay(msec).toString(QStringLiteral("HH:mm:ss.zzz")),
+                 value);
 }
 
 void tst_LegacyImport::unwrapsPictures()
 {
     // A bitmap inside the native data of a paint program's object; the fixture holds a packaged one.
-    QByteArray bitmap("BM\x10\0\0\0" "0123456789", 16);
-    auto u32 = [](quint32 v) { QByteArray b(4, 0); put32(b, 0, v); return b; };
+    QByteArray bitmap("BM\x10\0\0\0"
+                      "0123456789",
+                      16);
+    auto u32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        put32(b, 0, v);
+        return b;
+    };
     QByteArray ole = QByteArray("\x15\x1c\x14\0", 4) + QByteArray(16, '\0');
-    ole += u32(0x0501) + u32(2) + u32(7) + QByteArray("PBrush\0", 7) + u32(0) + u32(0) + u32(quint32(bitmap.size())) + bitmap;
+    ole += u32(0x0501) + u32(2) + u32(7) + QByteArray("PBrush\0", 7) + u32(0) + u32(0) + u32(quint32(bitmap.size()))
+        + bitmap;
     JetDecode::PictureForm form;
     QCOMPARE(JetDecode::picture(ole, &form), bitmap);
     QCOMPARE(form, JetDecode::PictureForm::Unwrapped);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "users/AccountRules.h"
-#include "users/PasswordDigest.h"
 #include "data/TDM1.h"
 #include "support/TestDatabase.h"
 #include "support/TestPorts.h"
+#include "users/AccountRules.h"
+#include "users/PasswordDigest.h"
 
 #include <memory>
 #include <stdexcept>
@@ -24,22 +24,24 @@ struct AccountFixture {
         QString all;
         for (int i = 0; i < 19; ++i)
             all += QStringLiteral(",1");
-        db.exec(QStringLiteral(
-                    "INSERT INTO Administracija (KorisnikX, Lozinka, VozniAdmin, VoziloNovo, VoziloBrisi, VoziloOsnovno,"
-                    " VoziloDetaljno, VoziloPrint, VoziloWord, PretINA, PretKorisnik, PretSifra, PretOsiguranje, PretETC,"
-                    " PretRegistracija, PretSasija, PretUgovor, UpozOsiguranje, UpozAparat, UpozRegistracija, UpozServis)"
-                    " VALUES ('Administrator', '%1'%2);")
-                    .arg(EmptyPasswordDigest, all));
-        db.exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloNovo, PretKorisnik) VALUES ('Ana', '%1', 1, 1);")
-                    .arg(Sha256Hex(QStringLiteral("tajna"))));
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO Administracija (KorisnikX, Lozinka, VozniAdmin, VoziloNovo, VoziloBrisi, VoziloOsnovno,"
+                " VoziloDetaljno, VoziloPrint, VoziloWord, PretINA, PretKorisnik, PretSifra, PretOsiguranje, PretETC,"
+                " PretRegistracija, PretSasija, PretUgovor, UpozOsiguranje, UpozAparat, UpozRegistracija, UpozServis)"
+                " VALUES ('Administrator', '%1'%2);")
+                .arg(EmptyPasswordDigest, all));
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO Administracija (KorisnikX, Lozinka, VoziloNovo, PretKorisnik) VALUES ('Ana', '%1', 1, 1);")
+                .arg(Sha256Hex(QStringLiteral("tajna"))));
         db.exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka) VALUES ('administrator', '%1');")
                     .arg(Sha256Hex(QStringLiteral("x"))));
-        db.exec(QStringLiteral(
-            "INSERT INTO AdminLog (KorisnikX, Datum, IP, Racunalo) VALUES"
-            " ('Administrator', '2024-01-02 08:00:00.000', '10.0.0.1', 'PC1'),"
-            " ('Administrator', '2024-03-04 09:00:00.000', '10.0.0.1', 'PC1'),"
-            " ('Ana', '2024-02-01 07:30:00.000', '10.0.0.2', 'PC2'),"
-            " ('Ana', '2024-05-06 10:15:00.000', '10.0.0.2', 'PC2');"));
+        db.exec(QStringLiteral("INSERT INTO AdminLog (KorisnikX, Datum, IP, Racunalo) VALUES"
+                               " ('Administrator', '2024-01-02 08:00:00.000', '10.0.0.1', 'PC1'),"
+                               " ('Administrator', '2024-03-04 09:00:00.000', '10.0.0.1', 'PC1'),"
+                               " ('Ana', '2024-02-01 07:30:00.000', '10.0.0.2', 'PC2'),"
+                               " ('Ana', '2024-05-06 10:15:00.000', '10.0.0.2', 'PC2');"));
         dm = std::make_unique<TDM1>(ports.ports());
         AccountRules::install(*dm);
         dm->openAllTables();

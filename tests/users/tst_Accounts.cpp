@@ -1,6 +1,6 @@
+#include "data/Schema.h"
 #include "users/AccountFixture.h"
 #include "users/Accounts.h"
-#include "data/Schema.h"
 
 #include <QTest>
 
@@ -22,10 +22,12 @@ private slots:
 void tst_Accounts::accountsTableColumns()
 {
     // The order of the file's columns, which existing files hold: VoziloWord follows the change stamp.
-    const QStringList expected = QStringLiteral(
-        "KorisnikX Lozinka VozniAdmin VoziloNovo VoziloBrisi VoziloOsnovno VoziloDetaljno VoziloPrint PretINA "
-        "PretKorisnik PretSifra PretOsiguranje PretETC PretRegistracija PretSasija PretUgovor UpozOsiguranje "
-        "UpozAparat UpozRegistracija UpozServis Korisnik Vrijeme VoziloWord").split(QLatin1Char(' '));
+    const QStringList expected =
+        QStringLiteral(
+            "KorisnikX Lozinka VozniAdmin VoziloNovo VoziloBrisi VoziloOsnovno VoziloDetaljno VoziloPrint PretINA "
+            "PretKorisnik PretSifra PretOsiguranje PretETC PretRegistracija PretSasija PretUgovor UpozOsiguranje "
+            "UpozAparat UpozRegistracija UpozServis Korisnik Vrijeme VoziloWord")
+            .split(QLatin1Char(' '));
     const TableDef& accounts = Schema::table(QStringLiteral("Administracija"));
     QStringList columns, yesNo;
     for (const FieldDef& field : accounts.fields) {
@@ -50,7 +52,8 @@ void tst_Accounts::administratorKeepsNameAndEveryRight()
     t.post();
 
     QCOMPARE(t.text(QStringLiteral("KorisnikX")), QStringLiteral("Administrator"));
-    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'Boss'")), QStringLiteral("0"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'Boss'")),
+             QStringLiteral("0"));
     for (const QString& field : Accounts::yesNoFields())
         QVERIFY2(f.stored(QStringLiteral("Administrator"), field) == QStringLiteral("1"), qPrintable(field));
     QCOMPARE(f.stored(QStringLiteral("Administrator"), QStringLiteral("Korisnik")), QStringLiteral("Administrator"));
@@ -80,7 +83,8 @@ void tst_Accounts::otherCaseAdministratorIsOrdinary()
     t.post();
     QCOMPARE(f.stored(QStringLiteral("Marko"), QStringLiteral("VoziloPrint")), QStringLiteral("1"));
     QCOMPARE(f.stored(QStringLiteral("Marko"), QStringLiteral("VozniAdmin")), QString());
-    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'administrator'")), QStringLiteral("0"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'administrator'")),
+             QStringLiteral("0"));
 }
 
 void tst_Accounts::deleteAsksAndRefusesAdministrator_data()
@@ -89,7 +93,8 @@ void tst_Accounts::deleteAsksAndRefusesAdministrator_data()
     QTest::addColumn<QStringList>("messages");
     const QString question = QStringLiteral("Are you sure you want to delete this user?");
     QTest::newRow("no") << false << QStringList{question};
-    QTest::newRow("yes") << true << QStringList{question, QStringLiteral("User account \"Administrator\" cannot be deleted!")};
+    QTest::newRow("yes") << true
+                         << QStringList{question, QStringLiteral("User account \"Administrator\" cannot be deleted!")};
 }
 
 void tst_Accounts::deleteAsksAndRefusesAdministrator()
@@ -119,7 +124,8 @@ void tst_Accounts::deleteOrdinaryAccountKeepsItsLoginHistory()
     f.ports.messages.answers = {true};
     f.selectExact(QStringLiteral("Ana"));
     f.dm->TAdmin.remove();
-    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'Ana'")), QStringLiteral("0"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'Ana'")),
+             QStringLiteral("0"));
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM AdminLog WHERE KorisnikX = 'Ana'")), QStringLiteral("2"));
 }
 
@@ -133,7 +139,8 @@ void tst_Accounts::newAccountAfterEditingAdministratorKeepsItsOwnValues()
     t.append();
     t.setText(QStringLiteral("KorisnikX"), QStringLiteral("Novi"));
     t.post();
-    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'Novi'")), QStringLiteral("1"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT count(*) FROM Administracija WHERE KorisnikX = 'Novi'")),
+             QStringLiteral("1"));
     for (const QString& field : Accounts::yesNoFields())
         QVERIFY2(f.stored(QStringLiteral("Novi"), field) != QStringLiteral("1"), qPrintable(field));
     QCOMPARE(f.stored(QStringLiteral("Novi"), QStringLiteral("Korisnik")), QStringLiteral("Administrator"));

@@ -11,7 +11,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << QString() << QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        QTest::newRow("empty") << QString()
+                               << QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
         QTest::newRow("abc") << QStringLiteral("abc")
                              << QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
         QTest::newRow("448 bits") << QStringLiteral("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")
@@ -39,7 +40,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("croatian letters") << QStringLiteral("\u010d\u0107\u017e\u0161\u0111\u010c") << QByteArray("\xe8\xe6\x9e\x9a\xf0\xc8");
+        QTest::newRow("croatian letters")
+            << QStringLiteral("\u010d\u0107\u017e\u0161\u0111\u010c") << QByteArray("\xe8\xe6\x9e\x9a\xf0\xc8");
         QTest::newRow("euro sign") << QStringLiteral("\u20ac") << QByteArray("\x80");
         QTest::newRow("outside the code page") << QStringLiteral("a\u4e2d") << QByteArray("a\x1a");
     }
@@ -47,7 +49,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(Sha256Hex(text), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(Sha256Hex(text),
+                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     }
 };
 

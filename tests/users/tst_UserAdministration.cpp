@@ -1,8 +1,8 @@
-#include "users/AccountFixture.h"
-#include "users/Accounts.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBNavigator.h"
 #include "controls/DataGrid.h"
+#include "users/AccountFixture.h"
+#include "users/Accounts.h"
 #include "users/SignIn.h"
 #include "users/TFAdmin.h"
 #include "users/TFLozinka.h"
@@ -125,7 +125,8 @@ void tst_UserAdministration::resetPassword()
         QCOMPARE(f.stored(QStringLiteral("Administrator"), QStringLiteral("Lozinka")), EmptyPasswordDigest);
     } else {
         QCOMPARE(f.ports.messages.texts(), QStringList{question});
-        QCOMPARE(f.stored(QStringLiteral("Administrator"), QStringLiteral("Lozinka")), Sha256Hex(QStringLiteral("staro")));
+        QCOMPARE(f.stored(QStringLiteral("Administrator"), QStringLiteral("Lozinka")),
+                 Sha256Hex(QStringLiteral("staro")));
         QCOMPARE(f.stored(QStringLiteral("Administrator"), QStringLiteral("Vrijeme")), stampBefore);
     }
     QCOMPARE(f.ports.messages.shown.first().title, QStringLiteral("Reset password"));
@@ -143,7 +144,8 @@ void tst_UserAdministration::deleteAllKeepsOtherAccountsRecords()
     admin.ui.BitBtn2->click(); // No: nothing goes
     QCOMPARE(countOf(f, QStringLiteral("AdminLog"), QStringLiteral("Ana")), QStringLiteral("2"));
     admin.ui.BitBtn2->click();
-    QCOMPARE(f.ports.messages.texts(), QStringList(2, QStringLiteral("Are you sure you want to delete all login records?")));
+    QCOMPARE(f.ports.messages.texts(),
+             QStringList(2, QStringLiteral("Are you sure you want to delete all login records?")));
     QCOMPARE(admin.ui.DBGrid2->model()->rowCount(), 0);
     QCOMPARE(countOf(f, QStringLiteral("AdminLog"), QStringLiteral("Ana")), QStringLiteral("0"));
     QCOMPARE(countOf(f, QStringLiteral("AdminLog"), QStringLiteral("Administrator")), QStringLiteral("2"));
@@ -346,7 +348,8 @@ void tst_UserAdministration::changePassword()
 
     QCOMPARE(f.ports.messages.texts(), QStringList{message});
     const bool changed = digest != Sha256Hex(QStringLiteral("tajna"));
-    QCOMPARE(f.ports.messages.shown.first().title, changed ? QStringLiteral("Change password") : QStringLiteral("Error"));
+    QCOMPARE(f.ports.messages.shown.first().title,
+             changed ? QStringLiteral("Change password") : QStringLiteral("Error"));
     f.ports.messages.markExamined();
     QCOMPARE(window.isVisible(), !changed);
     if (!changed)
@@ -450,7 +453,8 @@ void tst_UserAdministration::passwordOutsideTheCodePageRefused_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("cyrillic") << QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c") << QStringLiteral("\u043f \u0430 \u0440 \u043e \u043b \u044c");
+    QTest::newRow("cyrillic") << QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c")
+                              << QStringLiteral("\u043f \u0430 \u0440 \u043e \u043b \u044c");
     QTest::newRow("greek among latin") << QStringLiteral("ab\u03a9\u03a9c") << QStringLiteral("\u03a9");
     QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F600") << QStringLiteral("\U0001F600");
     QTest::newRow("central european") << QStringLiteral("\u010d\u0107\u0111\u0161\u017e \u00e4\u20ac!") << QString();
@@ -478,9 +482,11 @@ void tst_UserAdministration::passwordOutsideTheCodePageRefused()
     }
     QCOMPARE(f.ports.messages.shown.size(), 1);
     QCOMPARE(f.ports.messages.shown.first().kind, ShownMessage::Kind::Error);
-    QVERIFY2(message.startsWith(QStringLiteral("The new password cannot contain these characters: ") + refused + QLatin1Char('\n')),
+    QVERIFY2(message.startsWith(QStringLiteral("The new password cannot contain these characters: ") + refused
+                                + QLatin1Char('\n')),
              qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("Windows-1250")) && message.contains(QStringLiteral("A-Z, a-z, 0-9")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Windows-1250")) && message.contains(QStringLiteral("A-Z, a-z, 0-9")),
+             qPrintable(message));
     f.ports.messages.markExamined();
     QVERIFY(window.isVisible());
     QCOMPARE(f.stored(QStringLiteral("Ana"), QStringLiteral("Lozinka")), Sha256Hex(QStringLiteral("tajna")));

@@ -1,9 +1,9 @@
-#include "vehicle/BasicInfoActions.h"
-#include "support/DataModuleFixture.h"
 #include "controls/DBEdit.h"
 #include "controls/DBImage.h"
-#include "vehicle/TFInfo.h"
+#include "support/DataModuleFixture.h"
 #include "support/VehicleFixture.h"
+#include "vehicle/BasicInfoActions.h"
+#include "vehicle/TFInfo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -51,10 +51,7 @@ private slots:
         m_dm->StartDirectory = m_db->dir();
         m_dm->openAllTables();
     }
-    void cleanup()
-    {
-        destroyDataModule();
-    }
+    void cleanup() { destroyDataModule(); }
 
     void okChecksThePlates_data()
     {
@@ -75,7 +72,8 @@ private slots:
         v.edit();
         v.setValue(QStringLiteral("Registracija"), plates.isEmpty() ? QVariant() : QVariant(plates));
         QCOMPARE(BasicInfoActions::saveVehicle(*m_dm), saved);
-        const QString stored = m_db->scalar(QStringLiteral("SELECT Registracija FROM Vozilo_Osnovno WHERE ID=%1").arg(m_id));
+        const QString stored =
+            m_db->scalar(QStringLiteral("SELECT Registracija FROM Vozilo_Osnovno WHERE ID=%1").arg(m_id));
         if (saved) {
             QVERIFY(m_ports->messages.shown.isEmpty());
             QCOMPARE(stored, plates);
@@ -103,11 +101,13 @@ private slots:
         const QByteArray green = picture(qRgb(0, 255, 0), "PNG");
         QVERIFY(BasicInfoActions::loadPicture(*m_dm, 1, writeFile(m_db->dir(), QStringLiteral("red.bmp"), red)));
         QVERIFY(BasicInfoActions::loadPicture(*m_dm, 1, writeFile(m_db->dir(), QStringLiteral("green.png"), green)));
-        QCOMPARE(m_ports->messages.texts(), QStringList({QStringLiteral("Picture saved!"), QStringLiteral("Picture saved!")}));
+        QCOMPARE(m_ports->messages.texts(),
+                 QStringList({QStringLiteral("Picture saved!"), QStringLiteral("Picture saved!")}));
         QCOMPARE(m_ports->messages.shown.last().title, QStringLiteral("Picture 1"));
         QVERIFY(BasicInfoActions::saveVehicle(*m_dm));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM written")), QStringLiteral("1"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT hex(Slika1) FROM Vozilo_Osnovno")), QString::fromLatin1(green.toHex().toUpper()));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT hex(Slika1) FROM Vozilo_Osnovno")),
+                 QString::fromLatin1(green.toHex().toUpper()));
     }
 
     void badPictureFileChangesNothing_data()
@@ -116,7 +116,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("textStart");
         QTest::newRow("missing") << QStringLiteral("missing.bmp") << QByteArray() << QStringLiteral("Cannot open file");
-        QTest::newRow("not a picture") << QStringLiteral("notes.bmp") << QByteArray("BM but only text") << QStringLiteral("The file");
+        QTest::newRow("not a picture") << QStringLiteral("notes.bmp") << QByteArray("BM but only text")
+                                       << QStringLiteral("The file");
         QTest::newRow("empty file") << QStringLiteral("empty.bmp") << QByteArray("") << QStringLiteral("The file");
     }
     void badPictureFileChangesNothing()

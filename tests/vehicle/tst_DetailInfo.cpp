@@ -1,13 +1,13 @@
-#include "controls/DataGrid.h"
-#include "support/DataModuleFixture.h"
-#include "controls/DatasetTableModel.h"
-#include "data/DateTimes.h"
 #include "controls/DBImage.h"
 #include "controls/DBNavigator.h"
 #include "controls/DBShadowText.h"
+#include "controls/DataGrid.h"
+#include "controls/DatasetTableModel.h"
+#include "data/DateTimes.h"
+#include "support/DataModuleFixture.h"
+#include "support/VehicleFixture.h"
 #include "vehicle/DetailActions.h"
 #include "vehicle/TFDetaljno.h"
-#include "support/VehicleFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -38,10 +38,13 @@ private slots:
         m_zastava = addVehicle(*m_db, QStringLiteral("Zastava"), QStringLiteral("101"), QStringLiteral("ZG-3"));
         m_audi = addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
         m_fiat = addVehicle(*m_db, QStringLiteral("Fiat"), QStringLiteral("Punto"), QStringLiteral("ZG-2"));
-        addMaintenance(*m_db, m_audi, QStringLiteral("2024-01-10"), QStringLiteral("N-7"), QStringLiteral("R-100"), 10050);
+        addMaintenance(*m_db, m_audi, QStringLiteral("2024-01-10"), QStringLiteral("N-7"), QStringLiteral("R-100"),
+                       10050);
         addMaintenance(*m_db, m_fiat, QStringLiteral("2024-02-10"), QStringLiteral("X-1"), QString(), 100050);
-        addMaintenance(*m_db, m_fiat, QStringLiteral("2024-03-10"), QStringLiteral("AB-12"), QStringLiteral("R-200"), 200050);
-        addMaintenance(*m_db, m_zastava, QStringLiteral("2024-04-10"), QStringLiteral("AB-12"), QStringLiteral("R-300"), 0);
+        addMaintenance(*m_db, m_fiat, QStringLiteral("2024-03-10"), QStringLiteral("AB-12"), QStringLiteral("R-200"),
+                       200050);
+        addMaintenance(*m_db, m_zastava, QStringLiteral("2024-04-10"), QStringLiteral("AB-12"), QStringLiteral("R-300"),
+                       0);
         addRepair(*m_db, m_zastava, QStringLiteral("2024-05-10"), QStringLiteral("P-1"), QStringLiteral("INV-5"), 0);
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->openAllTables();
@@ -57,14 +60,26 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("hideFiat");
-        QTest::addColumn<QString>("plates");   // vehicle current afterwards
+        QTest::addColumn<QString>("plates"); // vehicle current afterwards
         QTest::addColumn<QString>("rowOrder"); // order number of the row current afterwards; empty: no result
-        QTest::newRow("other case") << "Broj_Narudzbe" << "ab-12" << false << "ZG-2" << "AB-12";
-        QTest::newRow("no partial match") << "Broj_Narudzbe" << "AB-1" << false << "ZG-3" << "";
-        QTest::newRow("leading blank") << "Broj_Narudzbe" << " AB-12" << false << "ZG-3" << "";
-        QTest::newRow("empty text finds an empty field") << "Broj_Racuna" << "" << false << "ZG-2" << "X-1";
-        QTest::newRow("filtered-out vehicle not searched") << "Broj_Narudzbe" << "AB-12" << true << "ZG-3" << "AB-12";
-        QTest::newRow("only vehicle hidden") << "Broj_Narudzbe" << "X-1" << true << "ZG-3" << "";
+        QTest::newRow("other case") << "Broj_Narudzbe"
+                                    << "ab-12" << false << "ZG-2"
+                                    << "AB-12";
+        QTest::newRow("no partial match") << "Broj_Narudzbe"
+                                          << "AB-1" << false << "ZG-3"
+                                          << "";
+        QTest::newRow("leading blank") << "Broj_Narudzbe"
+                                       << " AB-12" << false << "ZG-3"
+                                       << "";
+        QTest::newRow("empty text finds an empty field") << "Broj_Racuna"
+                                                         << "" << false << "ZG-2"
+                                                         << "X-1";
+        QTest::newRow("filtered-out vehicle not searched") << "Broj_Narudzbe"
+                                                           << "AB-12" << true << "ZG-3"
+                                                           << "AB-12";
+        QTest::newRow("only vehicle hidden") << "Broj_Narudzbe"
+                                             << "X-1" << true << "ZG-3"
+                                             << "";
     }
     void searchWalksTheFleetInListOrder()
     {
@@ -75,10 +90,13 @@ private slots:
         QFETCH(QString, rowOrder);
         Dataset& vehicles = m_dm->TVozilo_Osnovno;
         if (hideFiat) {
-            vehicles.filterRecord = [](const Record& r) { return r.text(QStringLiteral("Marka_Vozila")) != QLatin1String("Fiat"); };
+            vehicles.filterRecord = [](const Record& r) {
+                return r.text(QStringLiteral("Marka_Vozila")) != QLatin1String("Fiat");
+            };
             vehicles.setFiltered(true);
         }
-        const bool found = DetailActions::searchNumber(*m_dm, m_dm->TOdrz, field, text, QStringLiteral("Search orders"));
+        const bool found =
+            DetailActions::searchNumber(*m_dm, m_dm->TOdrz, field, text, QStringLiteral("Search orders"));
         QCOMPARE(found, !rowOrder.isEmpty());
         QCOMPARE(vehicles.text(QStringLiteral("Registracija")), plates);
         if (found) {
@@ -125,8 +143,11 @@ private slots:
         const int id = addVehicle(*m_db, QStringLiteral("AAA"), QStringLiteral("1"), QStringLiteral("T-1"));
         int day = 1;
         for (const QString& a : amounts)
-            m_db->exec(QStringLiteral("INSERT INTO Odrzavanje (IDVozilo, Datum_Servisa, Iznos) VALUES (%1, '2024-01-0%2 00:00:00.000', %3)")
-                           .arg(id).arg(day++).arg(a));
+            m_db->exec(QStringLiteral("INSERT INTO Odrzavanje (IDVozilo, Datum_Servisa, Iznos) VALUES (%1, "
+                                      "'2024-01-0%2 00:00:00.000', %3)")
+                           .arg(id)
+                           .arg(day++)
+                           .arg(a));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_dm->openAllTables();
         QCOMPARE(m_dm->TVozilo_Osnovno.text(QStringLiteral("Registracija")), QStringLiteral("T-1"));
@@ -181,9 +202,10 @@ private slots:
         QStringList tabs;
         for (int i = 0; i < window.ui.Pages->count(); ++i)
             tabs << window.ui.Pages->tabText(i);
-        QCOMPARE(tabs, QStringList({QStringLiteral("Tire fitting"), QStringLiteral("Regular maintenance"),
-                                    QStringLiteral("Additional repairs"), QStringLiteral("MOT test, insurance  && leasing"),
-                                    QStringLiteral("Other expenses, milage && fuel ")}));
+        QCOMPARE(tabs,
+                 QStringList({QStringLiteral("Tire fitting"), QStringLiteral("Regular maintenance"),
+                              QStringLiteral("Additional repairs"), QStringLiteral("MOT test, insurance  && leasing"),
+                              QStringLiteral("Other expenses, milage && fuel ")}));
         QCOMPARE(window.ui.GridGume->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tire type"));
         QVERIFY(!(window.ui.GridGume->model()->flags(window.ui.GridGume->model()->index(0, 8)) & Qt::ItemIsEditable));
         window.POPGumePopup(); // no tyres for this vehicle
@@ -249,7 +271,8 @@ private slots:
         QCOMPARE(m_dm->TOdrz.state(), Dataset::State::Browse);
         vehicles.setFiltered(false);
         QVERIFY(window.ui.NavOdrz->button(DBNavigator::Insert)->isEnabled());
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Odrzavanje WHERE IDVozilo IS NULL")), QStringLiteral("0"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Odrzavanje WHERE IDVozilo IS NULL")),
+                 QStringLiteral("0"));
     }
 
     // After "+" on the leasing navigator the keys go to the new leasing row,
@@ -258,7 +281,8 @@ private slots:
     void navigatorHandsTheKeysToItsGrid()
     {
         m_db->exec(QStringLiteral("INSERT INTO OsigPreg (IDVozilo, Datum, Teh_preg, Osiguranje, Ukupno) "
-                                  "VALUES (%1, '2024-02-01 00:00:00.000', 1000000, 2000000, 3000000)").arg(m_audi));
+                                  "VALUES (%1, '2024-02-01 00:00:00.000', 1000000, 2000000, 3000000)")
+                       .arg(m_audi));
         m_dm->open(m_dm->TOsigPreg);
         TFDetaljno window(*m_dm);
         window.show();
@@ -276,7 +300,9 @@ private slots:
         auto highlighted = [&highlight](DataGrid* grid) {
             const QRect cell = grid->visualRect(grid->currentIndex());
             const QColor drawn = grid->viewport()->grab().toImage().pixel(cell.left() + 2, cell.center().y());
-            return qAbs(drawn.red() - highlight.red()) + qAbs(drawn.green() - highlight.green()) + qAbs(drawn.blue() - highlight.blue()) < 24;
+            return qAbs(drawn.red() - highlight.red()) + qAbs(drawn.green() - highlight.green())
+                + qAbs(drawn.blue() - highlight.blue())
+                < 24;
         };
         QVERIFY(highlighted(window.ui.GridLeas));
         QVERIFY(!highlighted(window.ui.GridPregl));
@@ -288,7 +314,8 @@ private slots:
         QTRY_VERIFY(QApplication::focusWidget() == window.ui.GridLeas);
         QTest::keyClick(window.ui.GridLeas, Qt::Key_Return);
         QVERIFY(m_ports->messages.shown.isEmpty());
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Br_Rate || ' ' || Br_Racuna || ' ' || Cijena || ' ' || IDVozilo FROM Leasing")),
+        QCOMPARE(m_db->scalar(QStringLiteral(
+                     "SELECT Br_Rate || ' ' || Br_Racuna || ' ' || Cijena || ' ' || IDVozilo FROM Leasing")),
                  QStringLiteral("4 LS-23-04 3500000 %1").arg(m_audi));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Teh_preg FROM OsigPreg")), QStringLiteral("1000000"));
         QCOMPARE(m_dm->TOsigPreg.state(), Dataset::State::Browse);
@@ -347,7 +374,8 @@ private slots:
         QTRY_VERIFY(QApplication::focusWidget() == window.ui.GridOdrz);
         window.close();
         QVERIFY(!window.isVisible());
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT IDVozilo FROM Odrzavanje WHERE Servis_Na = 130000")), QString::number(m_audi));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT IDVozilo FROM Odrzavanje WHERE Servis_Na = 130000")),
+                 QString::number(m_audi));
 
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -376,11 +404,26 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("example");
         QTest::addColumn<QString>("corrected");
-        QTest::newRow("date") << 1 << "Odrzavanje" << 1 << "31.02.2026" << "\"Service (date)\"" << "2026-12-31" << "28.02.2026";
-        QTest::newRow("km") << 0 << "Gume" << 3 << "12abc" << "\"Fitting (km/mil)\"" << "125000" << "12000";
-        QTest::newRow("instalment") << 3 << "Leasing" << 0 << "abc" << "\"Installment\"" << "125000" << "3";
-        QTest::newRow("fuel") << 4 << "Kilometri" << 4 << "nan" << "\"Fuel (lit/gal)\"" << "12,5" << "12,5";
-        QTest::newRow("cost") << 2 << "Popravci" << 4 << "1.23,5" << "\"Cost ($, \u20AC...)\"" << "1.234,50" << "1.234,50";
+        QTest::newRow("date") << 1 << "Odrzavanje" << 1 << "31.02.2026"
+                              << "\"Service (date)\""
+                              << "2026-12-31"
+                              << "28.02.2026";
+        QTest::newRow("km") << 0 << "Gume" << 3 << "12abc"
+                            << "\"Fitting (km/mil)\""
+                            << "125000"
+                            << "12000";
+        QTest::newRow("instalment") << 3 << "Leasing" << 0 << "abc"
+                                    << "\"Installment\""
+                                    << "125000"
+                                    << "3";
+        QTest::newRow("fuel") << 4 << "Kilometri" << 4 << "nan"
+                              << "\"Fuel (lit/gal)\""
+                              << "12,5"
+                              << "12,5";
+        QTest::newRow("cost") << 2 << "Popravci" << 4 << "1.23,5"
+                              << "\"Cost ($, \u20AC...)\""
+                              << "1.234,50"
+                              << "1.234,50";
     }
     void refusedCellKeepsWhatWasTyped()
     {
@@ -445,8 +488,10 @@ private slots:
     void longTextsNeitherCutNorWiden()
     {
         const QString brand = QStringLiteral("Audi Mercedes-Benz Nutzfahrzeuge Sonderausst.");
-        m_db->exec(QStringLiteral("UPDATE Vozilo_Osnovno SET Marka_Vozila = '%1' WHERE ID = %2").arg(brand).arg(m_audi));
-        m_db->exec(QStringLiteral("UPDATE Odrzavanje SET Broj_Narudzbe = 'N-7-WWWWWWWWWWWWWWWW' WHERE IDVozilo = %1").arg(m_audi));
+        m_db->exec(
+            QStringLiteral("UPDATE Vozilo_Osnovno SET Marka_Vozila = '%1' WHERE ID = %2").arg(brand).arg(m_audi));
+        m_db->exec(QStringLiteral("UPDATE Odrzavanje SET Broj_Narudzbe = 'N-7-WWWWWWWWWWWWWWWW' WHERE IDVozilo = %1")
+                       .arg(m_audi));
         m_dm->openAllTables();
         TFDetaljno window(*m_dm);
         window.show();

@@ -1,9 +1,9 @@
-#include "support/DataModuleFixture.h"
 #include "controls/DBEdit.h"
+#include "support/DataModuleFixture.h"
+#include "support/VehicleFixture.h"
 #include "vehicle/TFDetaljno.h"
 #include "vehicle/TFInfo.h"
 #include "vehicle/VehicleCommands.h"
-#include "support/VehicleFixture.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -19,7 +19,8 @@ private slots:
         createDataModule();
         m_audi = addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
         m_fiat = addVehicle(*m_db, QStringLiteral("Fiat"), QStringLiteral("Punto"), QStringLiteral("ZG-2"));
-        m_db->exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloOsnovno) VALUES ('admin', 'x', 0), ('ana', 'x', 1), ('Ivo', 'x', 0)"));
+        m_db->exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloOsnovno) VALUES ('admin', "
+                                  "'x', 0), ('ana', 'x', 1), ('Ivo', 'x', 0)"));
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->StartDirectory = m_db->dir();
         m_dm->openAllTables();
@@ -57,7 +58,8 @@ private slots:
         QCOMPARE(m_dm->TVozilo_Osnovno.state(), Dataset::State::Browse);
         QCOMPARE(QString::number(m_dm->TVozilo_Osnovno.integer(QStringLiteral("ID"))), id);
         QCOMPARE(m_dm->TVozilo_Osnovno.recordCount(), 3);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Korisnik FROM Vozilo_Osnovno WHERE ID=%1").arg(id)), QStringLiteral("ana"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Korisnik FROM Vozilo_Osnovno WHERE ID=%1").arg(id)),
+                 QStringLiteral("ana"));
     }
 
     void newVehicleDroppedWithoutOk()
@@ -92,14 +94,16 @@ private slots:
     {
         addTyre(*m_db, m_audi, QStringLiteral("2024-01-01"), QStringLiteral("Sava"), 100);
         addMaintenance(*m_db, m_audi, QStringLiteral("2024-01-02"), QStringLiteral("N"), QStringLiteral("R"), 10000);
-        m_db->exec(QStringLiteral("INSERT INTO Kilometri (IDVozilo, MjsGod, Pocetno_Stanje) VALUES (%1, '01/24', 5)").arg(m_audi));
+        m_db->exec(QStringLiteral("INSERT INTO Kilometri (IDVozilo, MjsGod, Pocetno_Stanje) VALUES (%1, '01/24', 5)")
+                       .arg(m_audi));
         addTyre(*m_db, m_fiat, QStringLiteral("2024-01-01"), QStringLiteral("Pirelli"), 100);
         m_dm->openAllTables();
 
         m_commands->MVoziloBrisiClick(); // answered No (the default)
         QCOMPARE(m_ports->messages.shown.size(), 1);
         QCOMPARE(m_ports->messages.shown.first().kind, ShownMessage::Kind::Question);
-        QCOMPARE(m_ports->messages.shown.first().text, QStringLiteral("Are you sure you want to delete this vehicle and all its data!?"));
+        QCOMPARE(m_ports->messages.shown.first().text,
+                 QStringLiteral("Are you sure you want to delete this vehicle and all its data!?"));
         QCOMPARE(m_ports->messages.shown.first().title, QStringLiteral("Delete vehicle"));
         QCOMPARE(m_dm->TVozilo_Osnovno.recordCount(), 2);
 
@@ -113,7 +117,8 @@ private slots:
         QCOMPARE(m_dm->TVozilo_Osnovno.text(QStringLiteral("Registracija")), QStringLiteral("ZG-2"));
         int left = 0;
         for (const QString& table : Schema::detailTables())
-            left += m_db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE IDVozilo=%2").arg(table).arg(m_audi)).toInt();
+            left += m_db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE IDVozilo=%2").arg(table).arg(m_audi))
+                        .toInt();
         QCOMPARE(left, 0);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Gume")), QStringLiteral("1"));
 

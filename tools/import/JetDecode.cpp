@@ -41,8 +41,8 @@ QString text(const unsigned char* bytes, std::size_t size)
 
 bool dateTime(double stored, QDate* date, int* msecOfDay)
 {
-    constexpr double FirstDay = -657434.0;   // 100-01-01
-    constexpr double LastDay = 2958465.0;    // 9999-12-31
+    constexpr double FirstDay = -657434.0; // 100-01-01
+    constexpr double LastDay = 2958465.0; // 9999-12-31
     constexpr qint64 MsecPerDay = 86400000;
     if (!std::isfinite(stored) || stored <= FirstDay - 1.0 || stored >= LastDay + 1.0)
         return false;
@@ -66,7 +66,12 @@ namespace {
 // Reads little-endian fields of an OLE object and NUL-terminated strings, never past the end.
 class Cursor {
 public:
-    Cursor(const QByteArray& bytes, qsizetype at, qsizetype end) : m_bytes(bytes), m_at(at), m_end(end) {}
+    Cursor(const QByteArray& bytes, qsizetype at, qsizetype end)
+        : m_bytes(bytes)
+        , m_at(at)
+        , m_end(end)
+    {
+    }
 
     std::optional<quint32> u16() { return number(2); }
     std::optional<quint32> u32() { return number(4); }

@@ -22,8 +22,8 @@ bool dateTime(double stored, QDate* date, int* msecOfDay);
 
 // What a picture field held, and what it becomes.
 enum class PictureForm {
-    Bitmap,       // the bytes of a .bmp file, kept as they are
-    Unwrapped,    // an OLE object wrapping a bitmap; the bitmap is taken out
+    Bitmap, // the bytes of a .bmp file, kept as they are
+    Unwrapped, // an OLE object wrapping a bitmap; the bitmap is taken out
     KeptAsStored, // anything else: kept byte for byte
 };
 

@@ -18,11 +18,11 @@ namespace {
 
 // The layout of a Jet 4 data page.
 constexpr int PageSize = 4096;
-constexpr int RowCountOffset = 0x0c;   // number of row slotCount on a data page
-constexpr int RowOffsets = 0x0e;       // one 16-bit offset per slot follows
+constexpr int RowCountOffset = 0x0c; // number of row slotCount on a data page
+constexpr int RowOffsets = 0x0e; // one 16-bit offset per slot follows
 constexpr quint16 OffsetMask = 0x1fff;
 constexpr quint16 DeletedRow = 0x8000; // deleted, or the new place of a moved row
-constexpr quint16 MovedRow = 0x4000;   // holds only the page and slot the row moved to
+constexpr quint16 MovedRow = 0x4000; // holds only the page and slot the row moved to
 constexpr quint32 InlineValue = 0x80000000u;
 constexpr quint32 SinglePageValue = 0x40000000u;
 constexpr quint32 LengthMask = 0x3fffffffu;
@@ -31,38 +31,62 @@ constexpr int LongValueHeader = 12;
 MdbHandle* handle(void* p) { return static_cast<MdbHandle*>(p); }
 
 quint16 le16(const unsigned char* p) { return quint16(p[0] | (p[1] << 8)); }
-quint32 le32(const unsigned char* p) { return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24); }
+quint32 le32(const unsigned char* p)
+{
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
 
 QString jetTypeName(int type)
 {
     switch (type) {
-    case MDB_BOOL: return QStringLiteral("Yes/No");
-    case MDB_BYTE: return QStringLiteral("Byte");
-    case MDB_INT: return QStringLiteral("Integer");
-    case MDB_LONGINT: return QStringLiteral("Long Integer");
-    case MDB_MONEY: return QStringLiteral("Currency");
-    case MDB_FLOAT: return QStringLiteral("Single");
-    case MDB_DOUBLE: return QStringLiteral("Double");
-    case MDB_DATETIME: return QStringLiteral("Date/Time");
-    case MDB_BINARY: return QStringLiteral("Binary");
-    case MDB_TEXT: return QStringLiteral("Text");
-    case MDB_OLE: return QStringLiteral("OLE Object");
-    case MDB_MEMO: return QStringLiteral("Memo");
-    default: return QStringLiteral("type %1").arg(type);
+    case MDB_BOOL:
+        return QStringLiteral("Yes/No");
+    case MDB_BYTE:
+        return QStringLiteral("Byte");
+    case MDB_INT:
+        return QStringLiteral("Integer");
+    case MDB_LONGINT:
+        return QStringLiteral("Long Integer");
+    case MDB_MONEY:
+        return QStringLiteral("Currency");
+    case MDB_FLOAT:
+        return QStringLiteral("Single");
+    case MDB_DOUBLE:
+        return QStringLiteral("Double");
+    case MDB_DATETIME:
+        return QStringLiteral("Date/Time");
+    case MDB_BINARY:
+        return QStringLiteral("Binary");
+    case MDB_TEXT:
+        return QStringLiteral("Text");
+    case MDB_OLE:
+        return QStringLiteral("OLE Object");
+    case MDB_MEMO:
+        return QStringLiteral("Memo");
+    default:
+        return QStringLiteral("type %1").arg(type);
     }
 }
 
 QString expectedTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Text: return QStringLiteral("Text");
-    case FieldType::Integer: return QStringLiteral("Long Integer");
-    case FieldType::AutoInc: return QStringLiteral("AutoNumber");
-    case FieldType::Float: return QStringLiteral("Double");
-    case FieldType::Money: return QStringLiteral("Currency");
-    case FieldType::DateTime: return QStringLiteral("Date/Time");
-    case FieldType::Boolean: return QStringLiteral("Yes/No");
-    case FieldType::Blob: return QStringLiteral("OLE Object");
+    case FieldType::Text:
+        return QStringLiteral("Text");
+    case FieldType::Integer:
+        return QStringLiteral("Long Integer");
+    case FieldType::AutoInc:
+        return QStringLiteral("AutoNumber");
+    case FieldType::Float:
+        return QStringLiteral("Double");
+    case FieldType::Money:
+        return QStringLiteral("Currency");
+    case FieldType::DateTime:
+        return QStringLiteral("Date/Time");
+    case FieldType::Boolean:
+        return QStringLiteral("Yes/No");
+    case FieldType::Blob:
+        return QStringLiteral("OLE Object");
     }
     return QString();
 }
@@ -71,14 +95,22 @@ QString expectedTypeName(FieldType type)
 bool fits(FieldType ours, int jet)
 {
     switch (ours) {
-    case FieldType::Text: return jet == MDB_TEXT || jet == MDB_MEMO;
-    case FieldType::Integer: return jet == MDB_LONGINT || jet == MDB_INT || jet == MDB_BYTE;
-    case FieldType::AutoInc: return jet == MDB_LONGINT;
-    case FieldType::Float: return jet == MDB_DOUBLE || jet == MDB_FLOAT;
-    case FieldType::Money: return jet == MDB_MONEY;
-    case FieldType::DateTime: return jet == MDB_DATETIME;
-    case FieldType::Boolean: return jet == MDB_BOOL;
-    case FieldType::Blob: return jet == MDB_OLE;
+    case FieldType::Text:
+        return jet == MDB_TEXT || jet == MDB_MEMO;
+    case FieldType::Integer:
+        return jet == MDB_LONGINT || jet == MDB_INT || jet == MDB_BYTE;
+    case FieldType::AutoInc:
+        return jet == MDB_LONGINT;
+    case FieldType::Float:
+        return jet == MDB_DOUBLE || jet == MDB_FLOAT;
+    case FieldType::Money:
+        return jet == MDB_MONEY;
+    case FieldType::DateTime:
+        return jet == MDB_DATETIME;
+    case FieldType::Boolean:
+        return jet == MDB_BOOL;
+    case FieldType::Blob:
+        return jet == MDB_OLE;
     }
     return false;
 }
@@ -103,7 +135,8 @@ std::vector<int> columnsFor(MdbTableDef* t, const TableDef& table)
 
 } // namespace
 
-LegacyFile::LegacyFile(const QString& path) : m_path(path)
+LegacyFile::LegacyFile(const QString& path)
+    : m_path(path)
 {
     QFile file(path);
     if (!file.exists())
@@ -114,18 +147,28 @@ LegacyFile::LegacyFile(const QString& path) : m_path(path)
     const QByteArray head = file.read(0x20);
     if (head.size() < 0x15 || head.mid(4, 15) != "Standard Jet DB") {
         if (head.mid(4, 15) == "Standard ACE DB")
-            throw ImportError(QStringLiteral("%1 is an Access 2007 or later database (.accdb); only Jet 4 files (Access 2000-2003) can be imported.").arg(path));
-        throw ImportError(QStringLiteral("%1 is not a Jet database: it does not start with a Jet file header.").arg(path));
+            throw ImportError(QStringLiteral("%1 is an Access 2007 or later database (.accdb); only Jet 4 files "
+                                             "(Access 2000-2003) can be imported.")
+                                  .arg(path));
+        throw ImportError(
+            QStringLiteral("%1 is not a Jet database: it does not start with a Jet file header.").arg(path));
     }
     const int version = quint8(head.at(0x14));
     if (version == MDB_VER_JET3)
-        throw ImportError(QStringLiteral("%1 is a Jet 3 database (Access 97); only Jet 4 files (Access 2000-2003) can be imported.").arg(path));
+        throw ImportError(
+            QStringLiteral("%1 is a Jet 3 database (Access 97); only Jet 4 files (Access 2000-2003) can be imported.")
+                .arg(path));
     if (version != MDB_VER_JET4)
-        throw ImportError(QStringLiteral("%1 is a Jet database of an unknown version (%2); only Jet 4 files can be imported.").arg(path).arg(version));
+        throw ImportError(
+            QStringLiteral("%1 is a Jet database of an unknown version (%2); only Jet 4 files can be imported.")
+                .arg(path)
+                .arg(version));
     if (file.size() % PageSize != 0)
         throw ImportError(QStringLiteral("%1 is cut off: its size (%2 bytes) is not a whole number of %3-byte pages. "
                                          "Copy the file again from the share.")
-                              .arg(path).arg(file.size()).arg(PageSize));
+                              .arg(path)
+                              .arg(file.size())
+                              .arg(PageSize));
     m_pages = file.size() / PageSize;
     file.close();
 
@@ -135,7 +178,8 @@ LegacyFile::LegacyFile(const QString& path) : m_path(path)
     if (!mdb_read_catalog(handle(m_mdb), MDB_TABLE)) {
         mdb_close(handle(m_mdb));
         m_mdb = nullptr;
-        throw ImportError(QStringLiteral("%1: the list of tables cannot be read; the file is damaged or cut off.").arg(path));
+        throw ImportError(
+            QStringLiteral("%1: the list of tables cannot be read; the file is damaged or cut off.").arg(path));
     }
 }
 
@@ -173,10 +217,14 @@ void* LegacyFile::definition(const QString& tableName) const
             && QString::fromUtf8(e->object_name).compare(tableName, Qt::CaseInsensitive) == 0) {
             t = mdb_read_table(e);
             if (!t)
-                throw ImportError(QStringLiteral("The definition of table %1 cannot be read: the file is damaged or cut off.").arg(tableName));
+                throw ImportError(
+                    QStringLiteral("The definition of table %1 cannot be read: the file is damaged or cut off.")
+                        .arg(tableName));
             if (!mdb_read_columns(t)) {
                 mdb_free_tabledef(t);
-                throw ImportError(QStringLiteral("The columns of table %1 cannot be read: the file is damaged or cut off.").arg(tableName));
+                throw ImportError(
+                    QStringLiteral("The columns of table %1 cannot be read: the file is damaged or cut off.")
+                        .arg(tableName));
             }
         }
     }
@@ -231,7 +279,12 @@ namespace {
 class TableReader {
 public:
     TableReader(MdbHandle* mdb, qint64 pages, MdbTableDef* t, const TableDef& table, std::vector<int> columns)
-        : m_mdb(mdb), m_pages(pages), m_t(t), m_table(table), m_columns(std::move(columns)), m_fields(t->num_cols)
+        : m_mdb(mdb)
+        , m_pages(pages)
+        , m_t(t)
+        , m_table(table)
+        , m_columns(std::move(columns))
+        , m_fields(t->num_cols)
     {
         for (int c : m_columns)
             m_types.push_back(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c))->col_type);
@@ -275,7 +328,10 @@ private:
     [[noreturn]] void damaged(int pageNumber, int slot, const QString& what) const
     {
         throw ImportError(QStringLiteral("Table %1, page %2, row slot %3: %4. The file is damaged or cut off.")
-                              .arg(m_table.name).arg(pageNumber).arg(slot).arg(what));
+                              .arg(m_table.name)
+                              .arg(pageNumber)
+                              .arg(slot)
+                              .arg(what));
     }
 
     // The bounds of a slot on the library's current page.
@@ -327,7 +383,8 @@ private:
             if (f.is_null)
                 continue;
             if (f.siz < 0 || f.start < start || f.start + f.siz > end)
-                damaged(pageNumber, slot, QStringLiteral("field %1 lies outside its row").arg(m_table.fields[int(i)].name));
+                damaged(pageNumber, slot,
+                        QStringLiteral("field %1 lies outside its row").arg(m_table.fields[int(i)].name));
             row[i] = decode(m_types[i], m_mdb->pg_buf + f.start, f.siz, pageNumber, slot, int(i));
         }
         return row;
@@ -348,7 +405,8 @@ private:
         case MDB_MEMO: {
             const QByteArray bytes = longValue(p, size, pageNumber, slot, field);
             v.kind = LegacyValue::Kind::Text;
-            v.text = JetDecode::text(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
+            v.text =
+                JetDecode::text(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
             break;
         }
         case MDB_OLE:
@@ -402,7 +460,8 @@ private:
             break;
         }
         default:
-            damaged(pageNumber, slot, QStringLiteral("field %1 has a type that cannot be read").arg(m_table.fields[field].name));
+            damaged(pageNumber, slot,
+                    QStringLiteral("field %1 has a type that cannot be read").arg(m_table.fields[field].name));
         }
         return v;
     }
@@ -427,7 +486,8 @@ private:
             const bool single = head & SinglePageValue;
             std::unordered_set<quint32> visited;
             while (where != 0) {
-                // Each part of a long value is visited once at most: a loop, or more bytes than it claims, means damage.
+                // Each part of a long value is visited once at most: a loop, or more bytes than it claims, means
+                // damage.
                 if (!visited.insert(where).second || bytes.size() > length + PageSize)
                     damaged(pageNumber, slot, QStringLiteral("the bytes of field %1 run in a circle").arg(name));
                 const QByteArray part = longValuePart(where, pageNumber, slot, name);
@@ -443,7 +503,8 @@ private:
             }
         }
         if (bytes.size() < length)
-            damaged(pageNumber, slot, QStringLiteral("field %1 holds %2 of its %3 bytes").arg(name).arg(bytes.size()).arg(length));
+            damaged(pageNumber, slot,
+                    QStringLiteral("field %1 holds %2 of its %3 bytes").arg(name).arg(bytes.size()).arg(length));
         bytes.truncate(length);
         return bytes;
     }
@@ -454,15 +515,18 @@ private:
         const int page = int(where >> 8);
         const int row = int(where & 0xff);
         if (page <= 0 || mdb_read_alt_pg(m_mdb, page) != PageSize)
-            damaged(pageNumber, slot, QStringLiteral("the page %1 that holds field %2 cannot be read").arg(page).arg(name));
+            damaged(pageNumber, slot,
+                    QStringLiteral("the page %1 that holds field %2 cannot be read").arg(page).arg(name));
         const unsigned char* pg = m_mdb->alt_pg_buf;
         const int slotCount = le16(pg + RowCountOffset);
         if (pg[0] != MDB_PAGE_DATA || row >= slotCount || RowOffsets + 2 * slotCount > PageSize)
-            damaged(pageNumber, slot, QStringLiteral("the page %1 that holds field %2 is not one of its pages").arg(page).arg(name));
+            damaged(pageNumber, slot,
+                    QStringLiteral("the page %1 that holds field %2 is not one of its pages").arg(page).arg(name));
         const int start = le16(pg + RowOffsets + 2 * row) & OffsetMask;
         const int end = row == 0 ? PageSize : le16(pg + RowOffsets + 2 * (row - 1)) & OffsetMask;
         if (start < RowOffsets + 2 * slotCount || end > PageSize || start > end)
-            damaged(pageNumber, slot, QStringLiteral("the bytes of field %1 on page %2 are out of bounds").arg(name).arg(page));
+            damaged(pageNumber, slot,
+                    QStringLiteral("the bytes of field %1 on page %2 are out of bounds").arg(name).arg(page));
         return QByteArray(reinterpret_cast<const char*>(pg + start), end - start);
     }
 

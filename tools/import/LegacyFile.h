@@ -13,7 +13,11 @@
 // A failure of the import that the user reads as it is.
 class ImportError : public std::runtime_error {
 public:
-    explicit ImportError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit ImportError(const QString& text)
+        : std::runtime_error(text.toStdString())
+        , m_text(text)
+    {
+    }
     QString text() const { return m_text; }
 
 private:
@@ -42,7 +46,7 @@ public:
 
     struct Table {
         std::vector<LegacyRow> rows; // live rows, values in the order of our fields
-        unsigned declaredRows = 0;   // the row count in the table's definition
+        unsigned declaredRows = 0; // the row count in the table's definition
     };
     // Reads every live row once: rows marked deleted are skipped, a row moved
     // to another page is read where it now lives. Throws ImportError when the

@@ -59,7 +59,9 @@ QString refusal(const TableDef& table, const LegacyRow& row, const QSet<qint64>&
             return QStringLiteral("%1 holds %2").arg(f.name, v.text);
         if (f.type == FieldType::Text && v.kind == LegacyValue::Kind::Text && characters(v.text) > f.width)
             return QStringLiteral("%1 holds %2 characters, more than the %3 the field takes")
-                .arg(f.name).arg(characters(v.text)).arg(f.width);
+                .arg(f.name)
+                .arg(characters(v.text))
+                .arg(f.width);
     }
     if (table.masterTable == VehicleTable) {
         const LegacyValue& link = row[std::size_t(table.fieldIndex(table.linkField))];
@@ -82,8 +84,8 @@ QString moneyText(qint64 units)
 QString dateTimeText(const QDate& date, int msecOfDay)
 {
     const QTime t = QTime::fromMSecsSinceStartOfDay(msecOfDay);
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(), date.day(), t.hour(), t.minute(),
-                             t.second(), t.msec());
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(), date.day(), t.hour(),
+                             t.minute(), t.second(), t.msec());
 }
 
 // A value as the refused-rows file shows it; an empty (NULL) value is an empty cell, empty text is "".
@@ -95,15 +97,23 @@ QString csvCell(const LegacyValue& v)
         return s;
     };
     switch (v.kind) {
-    case LegacyValue::Kind::Null: return QString();
-    case LegacyValue::Kind::Text: return quoted(v.text);
+    case LegacyValue::Kind::Null:
+        return QString();
+    case LegacyValue::Kind::Text:
+        return quoted(v.text);
     case LegacyValue::Kind::Integer:
-    case LegacyValue::Kind::Boolean: return QString::number(v.integer);
-    case LegacyValue::Kind::Money: return moneyText(v.integer);
-    case LegacyValue::Kind::Float: return QString::number(v.real, 'g', QLocale::FloatingPointShortest);
-    case LegacyValue::Kind::DateTime: return dateTimeText(v.date, v.msecOfDay);
-    case LegacyValue::Kind::Bytes: return QString::fromLatin1(v.bytes.toBase64());
-    case LegacyValue::Kind::Invalid: return quoted(v.text);
+    case LegacyValue::Kind::Boolean:
+        return QString::number(v.integer);
+    case LegacyValue::Kind::Money:
+        return moneyText(v.integer);
+    case LegacyValue::Kind::Float:
+        return QString::number(v.real, 'g', QLocale::FloatingPointShortest);
+    case LegacyValue::Kind::DateTime:
+        return dateTimeText(v.date, v.msecOfDay);
+    case LegacyValue::Kind::Bytes:
+        return QString::fromLatin1(v.bytes.toBase64());
+    case LegacyValue::Kind::Invalid:
+        return quoted(v.text);
     }
     return QString();
 }
@@ -176,18 +186,22 @@ Legacy read(const QString& legacyPath, const std::function<void(const QString&)>
         if (!anyOfOurs)
             throw ImportError(QStringLiteral("%1 is a Jet database, but not a fleet database: it holds %2.")
                                   .arg(legacyPath,
-                                       found.isEmpty() ? QStringLiteral("no tables")
-                                                       : QStringLiteral("the tables ") + found.join(QStringLiteral(", "))));
-        throw ImportError(QStringLiteral("%1 cannot be imported:\n  - %2").arg(legacyPath, problems.join(QStringLiteral("\n  - "))));
+                                       found.isEmpty()
+                                           ? QStringLiteral("no tables")
+                                           : QStringLiteral("the tables ") + found.join(QStringLiteral(", "))));
+        throw ImportError(
+            QStringLiteral("%1 cannot be imported:\n  - %2").arg(legacyPath, problems.join(QStringLiteral("\n  - "))));
     }
 
     Legacy legacy;
     for (const QString& name : found)
         if (!ours.contains(name, Qt::CaseInsensitive))
-            legacy.notes << QStringLiteral("The table %1 is not part of the fleet database and was left out.").arg(name);
+            legacy.notes
+                << QStringLiteral("The table %1 is not part of the fleet database and was left out.").arg(name);
     for (const TableDef& t : Schema::tables())
         for (const QString& field : file.extraFields(t))
-            legacy.notes << QStringLiteral("The field %1.%2 is not part of the fleet database and was left out.").arg(t.name, field);
+            legacy.notes << QStringLiteral("The field %1.%2 is not part of the fleet database and was left out.")
+                                .arg(t.name, field);
 
     QSet<qint64> vehicles;
     for (const TableDef& def : Schema::tables()) {
@@ -216,9 +230,9 @@ Legacy read(const QString& legacyPath, const std::function<void(const QString&)>
                     continue;
                 JetDecode::PictureForm form;
                 v.bytes = JetDecode::picture(v.bytes, &form);
-                (form == JetDecode::PictureForm::Bitmap      ? legacy.bitmaps
-                 : form == JetDecode::PictureForm::Unwrapped ? legacy.unwrapped
-                                                              : legacy.keptAsStored)++;
+                (form == JetDecode::PictureForm::Bitmap          ? legacy.bitmaps
+                     : form == JetDecode::PictureForm::Unwrapped ? legacy.unwrapped
+                                                                 : legacy.keptAsStored)++;
             }
             if (def.name == VehicleTable)
                 vehicles.insert(row[std::size_t(def.fieldIndex(Fields::Vozilo_Osnovno::ID))].integer);
@@ -238,8 +252,9 @@ QVariant toValue(const LegacyValue& value, const FieldDef& field)
     case LegacyValue::Kind::Text:
         return value.text;
     case LegacyValue::Kind::Integer:
-        return field.type == FieldType::Integer || field.type == FieldType::AutoInc ? QVariant(int(value.integer))
-                                                                                     : QVariant(qlonglong(value.integer));
+        return field.type == FieldType::Integer || field.type == FieldType::AutoInc
+            ? QVariant(int(value.integer))
+            : QVariant(qlonglong(value.integer));
     case LegacyValue::Kind::Money:
         return qlonglong(value.integer);
     case LegacyValue::Kind::Boolean:
@@ -308,16 +323,19 @@ void fill(const QString& location, const Legacy& legacy)
     }
     const QStringList problems = DatabaseFile::check(location);
     if (!problems.isEmpty())
-        throw ImportError(QStringLiteral("The new database does not pass its check: %1").arg(problems.join(QStringLiteral("; "))));
+        throw ImportError(
+            QStringLiteral("The new database does not pass its check: %1").arg(problems.join(QStringLiteral("; "))));
 }
 
 // A server database: the tables are created, filled and checked; on any failure they are dropped again.
-Legacy importToServer(const QString& legacyPath, const QString& url, const std::function<void(const QString&)>& progress)
+Legacy importToServer(const QString& legacyPath, const QString& url,
+                      const std::function<void(const QString&)>& progress)
 {
     Legacy legacy = read(legacyPath, progress);
     QString error;
     if (!DatabaseFile::create(url, &error))
-        throw ImportError(QStringLiteral("Cannot create the fleet's tables in %1: %2").arg(DatabaseFile::shownName(url), error));
+        throw ImportError(
+            QStringLiteral("Cannot create the fleet's tables in %1: %2").arg(DatabaseFile::shownName(url), error));
     try {
         if (progress)
             progress(QStringLiteral("Writing %1").arg(DatabaseFile::shownName(url)));
@@ -333,7 +351,8 @@ Legacy importToServer(const QString& legacyPath, const QString& url, const std::
 
 } // namespace
 
-Legacy importFile(const QString& legacyPath, const QString& targetPath, const std::function<void(const QString&)>& progress)
+Legacy importFile(const QString& legacyPath, const QString& targetPath,
+                  const std::function<void(const QString&)>& progress)
 {
     if (DatabaseFile::isServer(targetPath))
         return importToServer(legacyPath, targetPath, progress);
@@ -363,8 +382,10 @@ Legacy importFile(const QString& legacyPath, const QString& targetPath, const st
         if (!QFile::rename(temp, targetPath)) {
             if (refused)
                 QFile::remove(refusedPath);
-            throw ImportError(QStringLiteral("Cannot rename the new database to %1%2.")
-                                  .arg(targetPath, QFileInfo::exists(targetPath) ? QStringLiteral(": the file appeared meanwhile") : QString()));
+            throw ImportError(
+                QStringLiteral("Cannot rename the new database to %1%2.")
+                    .arg(targetPath,
+                         QFileInfo::exists(targetPath) ? QStringLiteral(": the file appeared meanwhile") : QString()));
         }
     } catch (...) {
         removeDatabase(temp);
@@ -400,15 +421,27 @@ int command(const QStringList& args, QTextStream& out, QTextStream& err)
         out << "\r\x1b[K";
 
     out << "Imported " << legacyPath << " into " << DatabaseFile::shownName(targetPath) << ".\n\n";
-    out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("Table"), -16).arg(QStringLiteral("read"), 8).arg(QStringLiteral("written"), 8).arg(QStringLiteral("refused"), 8);
+    out << QStringLiteral("%1 %2 %3 %4\n")
+               .arg(QStringLiteral("Table"), -16)
+               .arg(QStringLiteral("read"), 8)
+               .arg(QStringLiteral("written"), 8)
+               .arg(QStringLiteral("refused"), 8);
     qsizetype totalRead = 0, totalWritten = 0, totalRefused = 0;
     for (const TableResult& t : legacy.tables) {
-        out << QStringLiteral("%1 %2 %3 %4\n").arg(t.table->name, -16).arg(t.read(), 8).arg(qsizetype(t.rows.size()), 8).arg(qsizetype(t.refused.size()), 8);
+        out << QStringLiteral("%1 %2 %3 %4\n")
+                   .arg(t.table->name, -16)
+                   .arg(t.read(), 8)
+                   .arg(qsizetype(t.rows.size()), 8)
+                   .arg(qsizetype(t.refused.size()), 8);
         totalRead += t.read();
         totalWritten += qsizetype(t.rows.size());
         totalRefused += qsizetype(t.refused.size());
     }
-    out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("Total"), -16).arg(totalRead, 8).arg(totalWritten, 8).arg(totalRefused, 8);
+    out << QStringLiteral("%1 %2 %3 %4\n")
+               .arg(QStringLiteral("Total"), -16)
+               .arg(totalRead, 8)
+               .arg(totalWritten, 8)
+               .arg(totalRefused, 8);
     out << "\nPictures: " << legacy.bitmaps << " bitmap(s) as stored, " << legacy.unwrapped
         << " unwrapped from an OLE package";
     if (legacy.keptAsStored > 0)
@@ -421,7 +454,8 @@ int command(const QStringList& args, QTextStream& out, QTextStream& err)
                 out << "  " << t.table->name << " " << t.table->keyField << " " << r.key << ": " << r.reason << "\n";
     }
     if (totalRefused == 0 && QFileInfo::exists(refusedRowsPath(targetPath)))
-        legacy.notes << QStringLiteral("%1 is an older file: no row was refused by this import.").arg(refusedRowsPath(targetPath));
+        legacy.notes << QStringLiteral("%1 is an older file: no row was refused by this import.")
+                            .arg(refusedRowsPath(targetPath));
     if (!legacy.notes.isEmpty()) {
         out << "\n";
         for (const QString& note : legacy.notes)

@@ -28,18 +28,18 @@ struct RefusedRow {
 
 struct TableResult {
     const TableDef* table = nullptr;
-    unsigned declaredRows = 0;       // the row count in the file's table definition
-    std::vector<LegacyRow> rows;     // rows to write, values in the order of our fields
+    unsigned declaredRows = 0; // the row count in the file's table definition
+    std::vector<LegacyRow> rows; // rows to write, values in the order of our fields
     std::vector<RefusedRow> refused; // rows kept out, written to the refused-rows file
     qsizetype read() const { return qsizetype(rows.size() + refused.size()); }
 };
 
 struct Legacy {
     QList<TableResult> tables; // in the order they are written: accounts, login log, vehicles, details
-    QStringList notes;         // what the user should know: tables and fields left out
-    int bitmaps = 0;           // pictures that were bitmap files already
-    int unwrapped = 0;         // pictures taken out of an OLE wrapper
-    int keptAsStored = 0;      // pictures that are neither, kept byte for byte
+    QStringList notes; // what the user should know: tables and fields left out
+    int bitmaps = 0; // pictures that were bitmap files already
+    int unwrapped = 0; // pictures taken out of an OLE wrapper
+    int keptAsStored = 0; // pictures that are neither, kept byte for byte
 };
 
 // Reads and checks the whole file; rows that cannot be written (a detail row

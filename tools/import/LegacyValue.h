@@ -12,14 +12,14 @@
 struct LegacyValue {
     enum class Kind {
         Null,
-        Text,     // text
-        Integer,  // integer
-        Money,    // integer: ten-thousandths
-        Float,    // real
+        Text, // text
+        Integer, // integer
+        Money, // integer: ten-thousandths
+        Float, // real
         DateTime, // date + msecOfDay, wall-clock time without a zone
-        Boolean,  // integer: 0 or 1
-        Bytes,    // bytes
-        Invalid,  // a stored value that means nothing here; text says what was found
+        Boolean, // integer: 0 or 1
+        Bytes, // bytes
+        Invalid, // a stored value that means nothing here; text says what was found
     };
     Kind kind = Kind::Null;
     qint64 integer = 0;
