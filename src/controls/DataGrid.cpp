@@ -28,11 +28,18 @@ DataGrid::DataGrid(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     // The current cell is highlighted only in the grid that has the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto mine = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
         if (mine(old) != mine(now))
             viewport()->update();
     });
+}
+
+DataGrid::~DataGrid()
+{
+    // QWidget's destructor takes the focus away from the grid after this
+    // object stopped being a grid; that focus change must not reach the watch.
+    disconnect(m_focusWatch);
 }
 
 DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)

@@ -25,6 +25,7 @@ class DataGrid : public QTableView {
 public:
     explicit DataGrid(QWidget* parent = nullptr);
     DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent = nullptr);
+    ~DataGrid() override;
 
     // Binds the grid to a model; the grid does not take ownership.
     void setDatasetModel(DatasetTableModel* model);
@@ -69,6 +70,7 @@ private:
     void editCell(const QModelIndex& cell);
 
     DatasetTableModel* m_model = nullptr;
+    QMetaObject::Connection m_focusWatch;
     bool m_fixedWidths = false;
     bool m_readOnly = false;
     bool m_following = false;
