@@ -84,8 +84,6 @@ VehicleCostsWindow::VehicleCostsWindow(TDM1& dm, QWidget* parent)
     connect(ui.ExportCsv, &QPushButton::clicked, this,
             [this] { CostsWindowParts::guarded(m_dm.ports(), [this] { ExportClick(); }); });
     connect(ui.CloseButton, &QPushButton::clicked, this, &QDialog::accept);
-    ui.YearChart->setChart(new QChart);
-    ui.MonthChart->setChart(new QChart);
     // Fits a 1024x768 desktop with its frame and the taskbar.
     resize(960, 660);
 }
