@@ -1,4 +1,5 @@
 #include "app/MotrinoApplication.h"
+#include "controls/ErrorGuard.h"
 #include "data/Dataset.h"
 #include "support/TestPorts.h"
 
@@ -54,11 +55,15 @@ private slots:
         QVERIFY(recorder->shown.isEmpty());
     }
 
+    // A button's command runs through the guard, as every command of the
+    // program does: the error is shown where it stops, before it could travel
+    // back through the toolkit's mouse handling (which has no exception
+    // tables and would leave its event behind), and the next click works.
     void errorInsideAButtonHandler()
     {
         QPushButton button(QStringLiteral("Go"));
         int clicks = 0;
-        connect(&button, &QPushButton::clicked, [&] {
+        ErrorGuard::connect(&button, &QPushButton::clicked, &button, [&] {
             if (++clicks == 1)
                 throw std::runtime_error("Floating point division by zero");
         });
