@@ -22,4 +22,11 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$SUPPRESSIONS/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
+# GCC 12's AddressSanitizer cannot place its shadow memory reliably when the
+# kernel randomises mappings with more than 28 bits (newer kernels may); there
+# the tests run without address randomisation.
+RUN=()
+if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
+    RUN=(setarch "$(uname -m)" -R)
+fi
+"${RUN[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
