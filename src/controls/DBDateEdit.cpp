@@ -3,6 +3,7 @@
 #include "controls/ErrorGuard.h"
 #include "controls/FieldFormat.h"
 #include "controls/FieldLink.h"
+#include "controls/RefusedText.h"
 #include "data/Dataset.h"
 #include "data/FieldText.h"
 
@@ -97,14 +98,7 @@ void DBDateEdit::finished()
 {
     if (commitTyped() || !isVisible())
         return;
-    // Back to the box whose text was refused, once the message is closed.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (isVisible() && isModified())
-                setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+    RefusedText::returnFocus(this);
 }
 
 void DBDateEdit::showCalendar()

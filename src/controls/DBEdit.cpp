@@ -3,6 +3,7 @@
 #include "controls/ErrorGuard.h"
 #include "controls/FieldFormat.h"
 #include "controls/FieldLink.h"
+#include "controls/RefusedText.h"
 #include "data/Dataset.h"
 
 #include <QScopedValueRollback>
@@ -85,12 +86,5 @@ void DBEdit::finished()
 {
     if (commitTyped() || !isVisible())
         return;
-    // Back to the box whose text was refused, once the message is closed.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (isVisible() && isModified())
-                setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+    RefusedText::returnFocus(this);
 }
