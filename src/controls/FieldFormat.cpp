@@ -139,8 +139,8 @@ QString refusal(const QString& caption, const FieldDef& field, const QString& te
         return (problem == NumberText::Problem::Ambiguous
                     ? twoWays
                     : QStringLiteral("%1 is not an amount that %2 can take.").arg(typed, name))
-            + QStringLiteral("\n\nType an amount with at most four decimals, for example 1234.50, 1234,50, 1,234.50 or "
-                             "1.234,50.");
+            + QStringLiteral(
+                   "\n\nType an amount with at most four decimals, for example 1234.50, 1234,50, 1,234.50 or 1.234,50.");
     case FieldType::DateTime: {
         const QDate example(2026, 12, 31);
         return QStringLiteral("%1 is not a date that %2 can take.").arg(typed, name)

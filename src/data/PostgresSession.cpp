@@ -357,13 +357,13 @@ void PostgresSession::checkSchema()
     for (const QString& name : tableNames())
         names += (names.isEmpty() ? "" : ",") + name.toUtf8();
     Result r;
-    r = exec("SELECT t.name, a.attname, format_type(a.atttypid, a.atttypmod)"
-             " FROM unnest('{"
-             + names
-             + "}'::text[]) WITH ORDINALITY AS t(name, n)"
-               " LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(quote_ident(t.name)) AND a.attnum > 0 AND NOT "
-               "a.attisdropped"
-               " ORDER BY t.n, a.attnum");
+    r = exec(
+        "SELECT t.name, a.attname, format_type(a.atttypid, a.atttypmod)"
+        " FROM unnest('{"
+        + names
+        + "}'::text[]) WITH ORDINALITY AS t(name, n)"
+          " LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(quote_ident(t.name)) AND a.attnum > 0 AND NOT a.attisdropped"
+          " ORDER BY t.n, a.attnum");
     QHash<QString, QStringList> actual;
     for (int i = 0; i < PQntuples(r.r); ++i)
         if (!PQgetisnull(r.r, i, 1))
@@ -778,10 +778,11 @@ QStringList PostgresSession::checkDatabase(const QString& url)
                                              .value(0)
                                              .value(0);
                     if (next.toLongLong() < seq.value(0).value(1).toLongLong())
-                        problems << QStringLiteral("The next new row of table %1 would repeat an existing key: the key "
-                                                   "sequence stands at %2, "
-                                                   "the largest key is %3.")
-                                        .arg(table.name, next, seq.value(0).value(1));
+                        problems
+                            << QStringLiteral(
+                                   "The next new row of table %1 would repeat an existing key: the key sequence stands at %2, "
+                                   "the largest key is %3.")
+                                   .arg(table.name, next, seq.value(0).value(1));
                 }
             }
             if (table.masterTable == QLatin1String("Vozilo_Osnovno")) {

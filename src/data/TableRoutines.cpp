@@ -187,12 +187,13 @@ int writeHeldEdits(Dataset& table, const QString& keyField, const QVariant& curr
                                                                                   : Fields::Shared::KorisnikX;
                 const QString when =
                     def.fieldIndex(Fields::Shared::Vrijeme) >= 0 ? Fields::Shared::Vrijeme : Fields::Shared::Datum;
-                ports.messages->warning(QStringLiteral("Someone already modified this record:\n\nUser: ")
-                                            + table.text(who) + QStringLiteral("\tTime:\t")
-                                            + DateTimes::toDisplayText(DateTime::fromVariant(table.value(when)))
-                                            + QStringLiteral("\n\nYou must review these changes before modifying this "
-                                                             "record!\nData is reloaded. Please try again."),
-                                        QStringLiteral("Error saving record!"));
+                ports.messages->warning(
+                    QStringLiteral("Someone already modified this record:\n\nUser: ") + table.text(who)
+                        + QStringLiteral("\tTime:\t")
+                        + DateTimes::toDisplayText(DateTime::fromVariant(table.value(when)))
+                        + QStringLiteral(
+                            "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again."),
+                    QStringLiteral("Error saving record!"));
                 return ApplyRowChanged;
             }
             case DatabaseError::Kind::Busy:

@@ -21,8 +21,7 @@ struct FleetFixture : AccountFixture {
             db.exec(QStringLiteral(
                 "INSERT INTO Vozilo_Osnovno (Marka_Vozila, Tip_Vozila, Model_Vozila, Godina_Proizvodnje, Registracija,"
                 " Vrsta_Motora, Velicina_Guma, Sektor, Korisnik, Vrijeme) VALUES"
-                " ('Opel', 'Astra', '1.7 CDTI', 2019, 'ZG-1001-AA', 'Diesel', '205/55 R16', 'Sales', 'Ana', "
-                "'2024-04-01 10:20:30.000'),"
+                " ('Opel', 'Astra', '1.7 CDTI', 2019, 'ZG-1001-AA', 'Diesel', '205/55 R16', 'Sales', 'Ana', '2024-04-01 10:20:30.000'),"
                 " ('Ford', 'Focus', '1.6', 1995, 'ZG-1002-AB', 'Benzin', '195/65 R15', 'Sales North', NULL, NULL),"
                 " ('Ford', 'Fiesta', '1.25', 2005, 'ST-200-C', 'Benzin', '175/65 R14', 'Prodaja', NULL, NULL),"
                 " ('\u0160koda', 'Octavia', '2.0 TDI', NULL, 'RI-300-D', 'Diesel', '205/55 R16', NULL, NULL, NULL),"

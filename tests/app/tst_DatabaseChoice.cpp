@@ -14,20 +14,20 @@ private slots:
         QTest::addColumn<QString>("location"); // empty when the command line is refused
         const QString url = "postgresql://fleet@server:5433/fleet?sslmode=require";
         const QString cwd = QDir::currentPath();
+        // clang-format off
         QTest::newRow("nothing set: the file in the working directory, found anew at every open")
             << QStringList() << QString() << "garvik.dbfx";
         QTest::newRow("environment URL") << QStringList() << url << url;
-        QTest::newRow("service name") << QStringList() << "postgresql:///?service=fleet"
-                                      << "postgresql:///?service=fleet";
+        QTest::newRow("service name") << QStringList() << "postgresql:///?service=fleet" << "postgresql:///?service=fleet";
         QTest::newRow("command line over environment") << QStringList{"--database", url} << "other.dbfx" << url;
         QTest::newRow("joined form") << QStringList{"--database=" + url} << QString() << url;
-        QTest::newRow("a file named on purpose stays that file")
-            << QStringList{"--database", "shared/garvik.dbfx"} << QString() << cwd + "/shared/garvik.dbfx";
-        QTest::newRow("environment file") << QStringList() << "/srv/fleet.dbfx"
-                                          << "/srv/fleet.dbfx";
+        QTest::newRow("a file named on purpose stays that file") << QStringList{"--database", "shared/garvik.dbfx"} << QString()
+                                                                 << cwd + "/shared/garvik.dbfx";
+        QTest::newRow("environment file") << QStringList() << "/srv/fleet.dbfx" << "/srv/fleet.dbfx";
         QTest::newRow("other arguments pass by") << QStringList{"-style", "fusion"} << QString() << "garvik.dbfx";
         QTest::newRow("no value") << QStringList{"--database"} << url << QString();
         QTest::newRow("empty joined value") << QStringList{"--database="} << QString() << QString();
+        // clang-format on
     }
     void choice()
     {

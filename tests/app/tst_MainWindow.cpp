@@ -55,12 +55,12 @@ void tst_MainWindow::windowAndMenus()
         (QStringList{
             QStringLiteral(
                 "Motrino: User administration...|, Change password...|, -, Database update|Ctrl+R, -, &Quit|Alt+F4"),
-            QStringLiteral("&Vehicle: New...|Ctrl+N, Delete...|Ctrl+B, -, &Basic vehicle info...|Ctrl+O, &Detail "
-                           "vehicle info...|Ctrl+D, -, Export to PDF|Ctrl+P"),
+            QStringLiteral(
+                "&Vehicle: New...|Ctrl+N, Delete...|Ctrl+B, -, &Basic vehicle info...|Ctrl+O, &Detail vehicle info...|Ctrl+D, -, Export to PDF|Ctrl+P"),
             QStringLiteral(
                 "&Search: &Vehicle user...|, Insurance policy...|, &License plates...|, VIN...|, Contract...|"),
-            QStringLiteral("&Warnings: &Insurance policy expiration...|, &Fire extinguisher expiration...|, MOT test "
-                           "expiration...|, Annual maintenance...|"),
+            QStringLiteral(
+                "&Warnings: &Insurance policy expiration...|, &Fire extinguisher expiration...|, MOT test expiration...|, Annual maintenance...|"),
             QStringLiteral("&Costs: &Vehicle costs...|Ctrl+T, &Fleet costs...|Ctrl+Shift+T"),
             QStringLiteral("Help: Manual|, About|"),
         }));
@@ -129,21 +129,21 @@ void tst_MainWindow::filters_data()
     QTest::addColumn<QStringList>("shown");
     const QString off;
     const QString empty = QLatin1String("");
+    // clang-format off
     QTest::newRow("ticked and empty") << empty << off << off << off << off << QStringList{};
     QTest::newRow("one letter, any case") << QStringLiteral("o") << off << off << off << off
                                           << QStringList{"Ford", "Ford", "Opel", "\u0160koda", "Volkswagen"};
     QTest::newRow("inside the word") << QStringLiteral("pel") << off << off << off << off << QStringList{"Opel"};
-    QTest::newRow("letter outside ASCII")
-        << QStringLiteral("\u0161") << off << off << off << off << QStringList{"\u0160koda"};
+    QTest::newRow("letter outside ASCII") << QStringLiteral("\u0161") << off << off << off << off << QStringList{"\u0160koda"};
     QTest::newRow("year digits") << off << QStringLiteral("19") << off << off << off << QStringList{"Ford", "Opel"};
     QTest::newRow("no year counts as 0") << off << QStringLiteral("0") << off << off << off
                                          << QStringList{"Ford", "Opel", "\u0160koda", "Volkswagen"};
     QTest::newRow("engine and tires") << off << off << QStringLiteral("dies") << QStringLiteral("r16") << off
                                       << QStringList{"Opel", "\u0160koda"};
-    QTest::newRow("brand and sector") << QStringLiteral("ford") << off << off << off << QStringLiteral("sales")
-                                      << QStringList{"Ford"};
-    QTest::newRow("empty sector never matches")
-        << off << off << off << off << QStringLiteral("a") << QStringList{"Ford", "Ford", "Opel", "Volkswagen"};
+    QTest::newRow("brand and sector") << QStringLiteral("ford") << off << off << off << QStringLiteral("sales") << QStringList{"Ford"};
+    QTest::newRow("empty sector never matches") << off << off << off << off << QStringLiteral("a")
+                                                << QStringList{"Ford", "Ford", "Opel", "Volkswagen"};
+    // clang-format on
 }
 
 void tst_MainWindow::filters()

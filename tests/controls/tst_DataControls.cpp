@@ -79,39 +79,24 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QVariant>("value"); // invalid: refused
         const QVariant refused;
-        QTest::newRow("amount, comma") << "Leasing.Cijena"
-                                       << "12,50" << QVariant(12.5);
-        QTest::newRow("amount, grouped") << "Leasing.Cijena"
-                                         << "1.234,50" << QVariant(1234.5);
-        QTest::newRow("amount, five decimals") << "Leasing.Cijena"
-                                               << "1,23456" << refused;
-        QTest::newRow("float, comma") << "Kilometri.Lit"
-                                      << "12,5" << QVariant(12.5);
-        QTest::newRow("float, point") << "Kilometri.Lit"
-                                      << "12.5" << QVariant(12.5);
-        QTest::newRow("float, nan") << "Kilometri.Lit"
-                                    << "nan" << refused;
-        QTest::newRow("float, inf") << "Kilometri.Lit"
-                                    << "-inf" << refused;
-        QTest::newRow("float, exponent") << "Kilometri.Lit"
-                                         << "1e400" << refused;
-        QTest::newRow("integer with letters") << "Kilometri.Pocetno_Stanje"
-                                              << "12abc" << refused;
-        QTest::newRow("integer too large") << "Vozilo_Osnovno.Snaga"
-                                           << "9999999999" << refused;
-        QTest::newRow("integer with decimals") << "Vozilo_Osnovno.Snaga"
-                                               << "85,5" << refused;
-        QTest::newRow("integer") << "Vozilo_Osnovno.Snaga"
-                                 << " 85 " << QVariant(85);
-        QTest::newRow("no such day") << "Vozilo_Osnovno.Osiguranje_Datum"
-                                     << "31.02.2026" << refused;
-        QTest::newRow("dotted date") << "Vozilo_Osnovno.Osiguranje_Datum"
-                                     << "31.12.2027" << QVariant(QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
-        QTest::newRow("dotted date, closing point")
-            << "Vozilo_Osnovno.Osiguranje_Datum"
-            << "1.2.2026." << QVariant(QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
-        QTest::newRow("iso date") << "Vozilo_Osnovno.Osiguranje_Datum"
-                                  << "2026-12-31" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+        // clang-format off
+        QTest::newRow("amount, comma") << "Leasing.Cijena" << "12,50" << QVariant(12.5);
+        QTest::newRow("amount, grouped") << "Leasing.Cijena" << "1.234,50" << QVariant(1234.5);
+        QTest::newRow("amount, five decimals") << "Leasing.Cijena" << "1,23456" << refused;
+        QTest::newRow("float, comma") << "Kilometri.Lit" << "12,5" << QVariant(12.5);
+        QTest::newRow("float, point") << "Kilometri.Lit" << "12.5" << QVariant(12.5);
+        QTest::newRow("float, nan") << "Kilometri.Lit" << "nan" << refused;
+        QTest::newRow("float, inf") << "Kilometri.Lit" << "-inf" << refused;
+        QTest::newRow("float, exponent") << "Kilometri.Lit" << "1e400" << refused;
+        QTest::newRow("integer with letters") << "Kilometri.Pocetno_Stanje" << "12abc" << refused;
+        QTest::newRow("integer too large") << "Vozilo_Osnovno.Snaga" << "9999999999" << refused;
+        QTest::newRow("integer with decimals") << "Vozilo_Osnovno.Snaga" << "85,5" << refused;
+        QTest::newRow("integer") << "Vozilo_Osnovno.Snaga" << " 85 " << QVariant(85);
+        QTest::newRow("no such day") << "Vozilo_Osnovno.Osiguranje_Datum" << "31.02.2026" << refused;
+        QTest::newRow("dotted date") << "Vozilo_Osnovno.Osiguranje_Datum" << "31.12.2027" << QVariant(QDateTime(QDate(2027, 12, 31), QTime(0, 0)));
+        QTest::newRow("dotted date, closing point") << "Vozilo_Osnovno.Osiguranje_Datum" << "1.2.2026." << QVariant(QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+        QTest::newRow("iso date") << "Vozilo_Osnovno.Osiguranje_Datum" << "2026-12-31" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+        // clang-format on
     }
     void typedTextReadsAlikeInEveryLocale()
     {

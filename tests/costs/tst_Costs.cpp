@@ -243,42 +243,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("comma"); // as written with "," between fields
         QTest::addColumn<QString>("semicolon"); // as written with ";" between fields
-        QTest::newRow("plain") << "ZG-100-A"
-                               << "ZG-100-A"
-                               << "ZG-100-A";
-        QTest::newRow("formula") << "=1+1"
-                                 << "'=1+1"
-                                 << "'=1+1";
-        QTest::newRow("plus") << "+385 1"
-                              << "'+385 1"
-                              << "'+385 1";
-        QTest::newRow("minus") << "-A"
-                               << "'-A"
-                               << "'-A";
-        QTest::newRow("at") << "@SUM(A1)"
-                            << "'@SUM(A1)"
-                            << "'@SUM(A1)";
-        QTest::newRow("tab") << "\t=1"
-                             << "'\t=1"
-                             << "'\t=1";
-        QTest::newRow("quotes") << "Service \"East\""
-                                << "\"Service \"\"East\"\"\""
-                                << "\"Service \"\"East\"\"\"";
-        QTest::newRow("comma") << "Sales, North"
-                               << "\"Sales, North\""
-                               << "Sales, North";
-        QTest::newRow("semicolon") << "Sales; North"
-                                   << "Sales; North"
-                                   << "\"Sales; North\"";
-        QTest::newRow("line break") << "a\nb"
-                                    << "\"a\nb\""
-                                    << "\"a\nb\"";
-        QTest::newRow("guarded and quoted") << "=\"x\",y"
-                                            << "\"'=\"\"x\"\",y\""
-                                            << "\"'=\"\"x\"\",y\"";
-        QTest::newRow("not at the start") << "A=B"
-                                          << "A=B"
-                                          << "A=B";
+        // clang-format off
+        QTest::newRow("plain") << "ZG-100-A" << "ZG-100-A" << "ZG-100-A";
+        QTest::newRow("formula") << "=1+1" << "'=1+1" << "'=1+1";
+        QTest::newRow("plus") << "+385 1" << "'+385 1" << "'+385 1";
+        QTest::newRow("minus") << "-A" << "'-A" << "'-A";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\t=1" << "'\t=1" << "'\t=1";
+        QTest::newRow("quotes") << "Service \"East\"" << "\"Service \"\"East\"\"\"" << "\"Service \"\"East\"\"\"";
+        QTest::newRow("comma") << "Sales, North" << "\"Sales, North\"" << "Sales, North";
+        QTest::newRow("semicolon") << "Sales; North" << "Sales; North" << "\"Sales; North\"";
+        QTest::newRow("line break") << "a\nb" << "\"a\nb\"" << "\"a\nb\"";
+        QTest::newRow("guarded and quoted") << "=\"x\",y" << "\"'=\"\"x\"\",y\"" << "\"'=\"\"x\"\",y\"";
+        QTest::newRow("not at the start") << "A=B" << "A=B" << "A=B";
+        // clang-format on
     }
     void csvFields()
     {
@@ -295,20 +273,16 @@ private slots:
         QTest::addColumn<QString>("plainLine");
         QTest::addColumn<QString>("formulaLine");
         QTest::addColumn<QString>("localeLine");
+        // clang-format off
         QTest::newRow("English") << "en_US"
-                                 << "1,ZG-100-A,Audi,A4,Avant,Sales,1300.5001,249.75,450.00,12.3456,155.2485,2167.8442,"
-                                    "1700,127.52,3000.00,15.50"
-                                 << "2,\"'=HYPERLINK(\"\"x\"\")\",BMW,320d,Touring,\"Service \"\"East\"\"; "
-                                    "yard\",999.99,0.00,0.00,0.00,10.00,1009.99,0,,0.00,0.00"
-                                 << "1,ZG-100-A,Audi,A4,Avant,Sales,\"1,300.50\",249.75,450.00,12.35,155.25,\"2,167."
-                                    "84\",\"1,700\",127.52,\"3,000.00\",15.50";
+            << "1,ZG-100-A,Audi,A4,Avant,Sales,1300.5001,249.75,450.00,12.3456,155.2485,2167.8442,1700,127.52,3000.00,15.50"
+            << "2,\"'=HYPERLINK(\"\"x\"\")\",BMW,320d,Touring,\"Service \"\"East\"\"; yard\",999.99,0.00,0.00,0.00,10.00,1009.99,0,,0.00,0.00"
+            << "1,ZG-100-A,Audi,A4,Avant,Sales,\"1,300.50\",249.75,450.00,12.35,155.25,\"2,167.84\",\"1,700\",127.52,\"3,000.00\",15.50";
         QTest::newRow("Croatian") << "hr_HR"
-                                  << "1;ZG-100-A;Audi;A4;Avant;Sales;1300.5001;249.75;450.00;12.3456;155.2485;2167."
-                                     "8442;1700;127.52;3000.00;15.50"
-                                  << "2;\"'=HYPERLINK(\"\"x\"\")\";BMW;320d;Touring;\"Service \"\"East\"\"; "
-                                     "yard\";999.99;0.00;0.00;0.00;10.00;1009.99;0;;0.00;0.00"
-                                  << "1;ZG-100-A;Audi;A4;Avant;Sales;1.300,50;249,75;450,00;12,35;155,25;2.167,84;1."
-                                     "700;127,52;3.000,00;15,50";
+            << "1;ZG-100-A;Audi;A4;Avant;Sales;1300.5001;249.75;450.00;12.3456;155.2485;2167.8442;1700;127.52;3000.00;15.50"
+            << "2;\"'=HYPERLINK(\"\"x\"\")\";BMW;320d;Touring;\"Service \"\"East\"\"; yard\";999.99;0.00;0.00;0.00;10.00;1009.99;0;;0.00;0.00"
+            << "1;ZG-100-A;Audi;A4;Avant;Sales;1.300,50;249,75;450,00;12,35;155,25;2.167,84;1.700;127,52;3.000,00;15,50";
+        // clang-format on
     }
     void csvSeparatorAndNumbers()
     {

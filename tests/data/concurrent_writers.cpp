@@ -234,8 +234,8 @@ int main(int argc, char** argv)
         total.lost += f.lost;
     }
     if (runs > 1)
-        out << QStringLiteral("all %1 runs: successes %2, conflicts %3 (genuine %4), busy refusals %5, other errors "
-                              "%6, lost updates %7\n")
+        out << QStringLiteral(
+                   "all %1 runs: successes %2, conflicts %3 (genuine %4), busy refusals %5, other errors %6, lost updates %7\n")
                    .arg(runs)
                    .arg(total.successes)
                    .arg(total.conflicts)

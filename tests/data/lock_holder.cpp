@@ -68,12 +68,12 @@ int main(int argc, char** argv)
     } else if (std::strcmp(mode, "hot") == 0) {
         // A tiny page cache spills the transaction's pages into the file
         // before the commit, as a large batch does.
-        const char* sql = "PRAGMA cache_size = 2;"
-                          "BEGIN IMMEDIATE;"
-                          "UPDATE Vozilo_Osnovno SET Napomena = 'half written';"
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-                          " INSERT INTO Gume (IDVozilo, Proizvodac) SELECT (SELECT min(ID) FROM Vozilo_Osnovno), "
-                          "hex(randomblob(20)) FROM n;";
+        const char* sql =
+            "PRAGMA cache_size = 2;"
+            "BEGIN IMMEDIATE;"
+            "UPDATE Vozilo_Osnovno SET Napomena = 'half written';"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+            " INSERT INTO Gume (IDVozilo, Proizvodac) SELECT (SELECT min(ID) FROM Vozilo_Osnovno), hex(randomblob(20)) FROM n;";
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail(db, "write");
     } else {

@@ -136,10 +136,11 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("failure");
+        // clang-format off
         QTest::newRow("missing") << QByteArray() << QString() << int(Failure::Missing);
         QTest::newRow("text file") << QByteArray("not a database\n") << QString() << int(Failure::NotOurs);
-        QTest::newRow("other database") << QByteArray() << QStringLiteral("CREATE TABLE t (x)")
-                                        << int(Failure::NotOurs);
+        QTest::newRow("other database") << QByteArray() << QStringLiteral("CREATE TABLE t (x)") << int(Failure::NotOurs);
+        // clang-format on
     }
     void backupRefusesWhatIsNotAFleetDatabase()
     {

@@ -80,29 +80,25 @@ private slots:
         QTest::addColumn<DatabaseFile::Verdict>("verdict");
         QTest::addColumn<QString>("found"); // a line the details hold
         using V = DatabaseFile::Verdict;
+        // clang-format off
         QTest::newRow("sound") << "" << V::Sound << "";
         QTest::newRow("missing") << "remove" << V::Missing << "No such file";
         QTest::newRow("empty file") << "empty" << V::NotOurs << "The file is not a database.";
         QTest::newRow("text file") << "text" << V::NotOurs << "The file is not a database.";
-        QTest::newRow("another database")
-            << "foreign" << V::NotOurs << "The file is a database, but not a fleet database.";
+        QTest::newRow("another database") << "foreign" << V::NotOurs << "The file is a database, but not a fleet database.";
         QTest::newRow("cut off in its pages") << "truncate" << V::Damaged << "it was cut off.";
-        QTest::newRow("cut off in its header")
-            << "truncate header" << V::Damaged << "shorter than its own header: it was cut off.";
+        QTest::newRow("cut off in its header") << "truncate header" << V::Damaged << "shorter than its own header: it was cut off.";
         QTest::newRow("overwritten page") << "scribble" << V::Damaged << "database disk image is malformed";
         QTest::newRow("interrupted write") << "hot journal" << V::Sound << "An interrupted write was rolled back.";
         QTest::newRow("locked by another process") << "exclusive" << V::Locked << "held a lock";
         QTest::newRow("missing field") << "drop column" << V::NotOurs << "The table Gume has no field Tip_Gume.";
         QTest::newRow("wider field") << "width" << V::NotOurs
-                                     << "The field Tip_Gume of the table Gume is defined as \"\"Tip_Gume\" TEXT CHECK "
-                                        "(\"Tip_Gume\" IS NULL OR length(\"Tip_Gume\") <= 200)\"";
-        QTest::newRow("no cascade") << "cascade" << V::NotOurs
-                                    << "The field IDVozilo of the table Kilometri is defined as";
-        QTest::newRow("no autoincrement")
-            << "autoincrement" << V::NotOurs << "The field ID of the table Popravci is defined as";
+                                     << "The field Tip_Gume of the table Gume is defined as \"\"Tip_Gume\" TEXT CHECK (\"Tip_Gume\" IS NULL OR length(\"Tip_Gume\") <= 200)\"";
+        QTest::newRow("no cascade") << "cascade" << V::NotOurs << "The field IDVozilo of the table Kilometri is defined as";
+        QTest::newRow("no autoincrement") << "autoincrement" << V::NotOurs << "The field ID of the table Popravci is defined as";
         QTest::newRow("index dropped") << "index" << V::NotOurs << "The index ix_Leasing_IDVozilo is missing.";
-        QTest::newRow("row of a missing vehicle")
-            << "orphan" << V::Problems << "1 rows refer to vehicles that do not exist.";
+        QTest::newRow("row of a missing vehicle") << "orphan" << V::Problems << "1 rows refer to vehicles that do not exist.";
+        // clang-format on
     }
     void checkNamesWhatItFinds()
     {

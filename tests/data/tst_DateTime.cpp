@@ -38,34 +38,22 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("value"); // in our stored form; empty when unreadable
-        QTest::newRow("ours") << "2024-09-08 00:00:00.000"
-                              << "2024-09-08 00:00:00.000";
-        QTest::newRow("no milliseconds") << "2024-01-01 10:00:00"
-                                         << "2024-01-01 10:00:00.000";
-        QTest::newRow("T separator") << "2024-03-31T00:00:00"
-                                     << "2024-03-31 00:00:00.000";
-        QTest::newRow("date only") << "2027-03-28"
-                                   << "2027-03-28 00:00:00.000";
-        QTest::newRow("minutes only") << "2027-03-28 00:30"
-                                      << "2027-03-28 00:30:00.000";
-        QTest::newRow("long fraction rounds") << "2024-01-01 10:00:00.12351"
-                                              << "2024-01-01 10:00:00.124";
-        QTest::newRow("zone Z") << "2024-01-01T10:00:00Z"
-                                << "2024-01-01 10:00:00.000";
-        QTest::newRow("zone offset taken off") << "2024-01-01 01:00:00+02:00"
-                                               << "2023-12-31 23:00:00.000";
-        QTest::newRow("day over the month's end") << "2023-02-30"
-                                                  << "2023-03-02 00:00:00.000";
-        QTest::newRow("far past") << "0001-01-01 00:00:00.000"
-                                  << "0001-01-01 00:00:00.000";
-        QTest::newRow("the zero date") << "1899-12-30 00:00:00.000"
-                                       << "1899-12-30 00:00:00.000";
-        QTest::newRow("month 13") << "2024-13-01"
-                                  << "";
-        QTest::newRow("local form") << "31.12.2024"
-                                    << "";
-        QTest::newRow("trailing junk") << "2024-01-01 10:00:00 x"
-                                       << "";
+        // clang-format off
+        QTest::newRow("ours") << "2024-09-08 00:00:00.000" << "2024-09-08 00:00:00.000";
+        QTest::newRow("no milliseconds") << "2024-01-01 10:00:00" << "2024-01-01 10:00:00.000";
+        QTest::newRow("T separator") << "2024-03-31T00:00:00" << "2024-03-31 00:00:00.000";
+        QTest::newRow("date only") << "2027-03-28" << "2027-03-28 00:00:00.000";
+        QTest::newRow("minutes only") << "2027-03-28 00:30" << "2027-03-28 00:30:00.000";
+        QTest::newRow("long fraction rounds") << "2024-01-01 10:00:00.12351" << "2024-01-01 10:00:00.124";
+        QTest::newRow("zone Z") << "2024-01-01T10:00:00Z" << "2024-01-01 10:00:00.000";
+        QTest::newRow("zone offset taken off") << "2024-01-01 01:00:00+02:00" << "2023-12-31 23:00:00.000";
+        QTest::newRow("day over the month's end") << "2023-02-30" << "2023-03-02 00:00:00.000";
+        QTest::newRow("far past") << "0001-01-01 00:00:00.000" << "0001-01-01 00:00:00.000";
+        QTest::newRow("the zero date") << "1899-12-30 00:00:00.000" << "1899-12-30 00:00:00.000";
+        QTest::newRow("month 13") << "2024-13-01" << "";
+        QTest::newRow("local form") << "31.12.2024" << "";
+        QTest::newRow("trailing junk") << "2024-01-01 10:00:00 x" << "";
+        // clang-format on
     }
     void readsTheFormsTheEngineReads()
     {

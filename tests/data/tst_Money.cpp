@@ -16,10 +16,9 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<qlonglong>("units");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("largest") << "922337203685477.5807" << true << Q_INT64_C(9223372036854775807)
-                                 << "922337203685477.5807";
-        QTest::newRow("lowest") << "-922337203685477.5808" << true << qlonglong(std::numeric_limits<qint64>::min())
-                                << "-922337203685477.5808";
+        // clang-format off
+        QTest::newRow("largest") << "922337203685477.5807" << true << Q_INT64_C(9223372036854775807) << "922337203685477.5807";
+        QTest::newRow("lowest") << "-922337203685477.5808" << true << qlonglong(std::numeric_limits<qint64>::min()) << "-922337203685477.5808";
         QTest::newRow("smallest negative") << "-0.0001" << true << Q_INT64_C(-1) << "-0.0001";
         QTest::newRow("grouped") << "1,234.5" << true << Q_INT64_C(12345000) << "1234.5";
         QTest::newRow("whole") << "120" << true << Q_INT64_C(1200000) << "120";
@@ -27,6 +26,7 @@ private slots:
         QTest::newRow("five decimals") << "1.00001" << false << Q_INT64_C(0) << "";
         QTest::newRow("letters") << "12a" << false << Q_INT64_C(0) << "";
         QTest::newRow("empty") << "" << false << Q_INT64_C(0) << "";
+        // clang-format on
     }
     void parseAndPrint()
     {
@@ -50,58 +50,21 @@ private slots:
         QTest::addColumn<QString>("c"); // ten-thousandths read in the C locale; empty: refused
         QTest::addColumn<QString>("hr"); // the same under hr_HR
         QTest::addColumn<QString>("fr"); // the same under fr_FR (a space groups, a comma separates decimals)
-        QTest::newRow("comma decimals") << "12,50"
-                                        << "125000"
-                                        << "125000"
-                                        << "125000";
-        QTest::newRow("point decimals") << "12.50"
-                                        << "125000"
-                                        << "125000"
-                                        << "125000";
-        QTest::newRow("one decimal") << "12,5"
-                                     << "125000"
-                                     << "125000"
-                                     << "125000";
-        QTest::newRow("grouped by points") << "1.234,50"
-                                           << "12345000"
-                                           << "12345000"
-                                           << "12345000";
-        QTest::newRow("grouped by commas") << "1,234.50"
-                                           << "12345000"
-                                           << "12345000"
-                                           << "12345000";
-        QTest::newRow("groups only") << "1.234.567"
-                                     << "12345670000"
-                                     << "12345670000"
-                                     << "12345670000";
-        QTest::newRow("three digits: as the locale reads it") << "1,234"
-                                                              << "12340000"
-                                                              << "12340"
-                                                              << "12340";
-        QTest::newRow("three digits, ambiguous") << "1.234"
-                                                 << "12340"
-                                                 << "12340000"
-                                                 << "";
-        QTest::newRow("a leading zero never groups") << "0,125"
-                                                     << "1250"
-                                                     << "1250"
-                                                     << "1250";
-        QTest::newRow("spaces group") << "1 234,5"
-                                      << ""
-                                      << ""
-                                      << "12345000";
-        QTest::newRow("broken group") << "1.23,5"
-                                      << ""
-                                      << ""
-                                      << "";
-        QTest::newRow("two decimal marks") << "1,2,3"
-                                           << ""
-                                           << ""
-                                           << "";
-        QTest::newRow("negative") << "-0,0001"
-                                  << "-1"
-                                  << "-1"
-                                  << "-1";
+        // clang-format off
+        QTest::newRow("comma decimals") << "12,50" << "125000" << "125000" << "125000";
+        QTest::newRow("point decimals") << "12.50" << "125000" << "125000" << "125000";
+        QTest::newRow("one decimal") << "12,5" << "125000" << "125000" << "125000";
+        QTest::newRow("grouped by points") << "1.234,50" << "12345000" << "12345000" << "12345000";
+        QTest::newRow("grouped by commas") << "1,234.50" << "12345000" << "12345000" << "12345000";
+        QTest::newRow("groups only") << "1.234.567" << "12345670000" << "12345670000" << "12345670000";
+        QTest::newRow("three digits: as the locale reads it") << "1,234" << "12340000" << "12340" << "12340";
+        QTest::newRow("three digits, ambiguous") << "1.234" << "12340" << "12340000" << "";
+        QTest::newRow("a leading zero never groups") << "0,125" << "1250" << "1250" << "1250";
+        QTest::newRow("spaces group") << "1 234,5" << "" << "" << "12345000";
+        QTest::newRow("broken group") << "1.23,5" << "" << "" << "";
+        QTest::newRow("two decimal marks") << "1,2,3" << "" << "" << "";
+        QTest::newRow("negative") << "-0,0001" << "-1" << "-1" << "-1";
+        // clang-format on
     }
     void separatorsReadAlikeInEveryLocale()
     {
@@ -134,18 +97,14 @@ private slots:
         QTest::addColumn<qlonglong>("units");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("german");
-        QTest::newRow("zero") << Q_INT64_C(0) << "0.00"
-                              << "0,00";
-        QTest::newRow("thousands") << Q_INT64_C(12345000) << "1,234.50"
-                                   << "1.234,50";
-        QTest::newRow("half rounds away") << Q_INT64_C(50) << "0.01"
-                                          << "0,01";
-        QTest::newRow("below half") << Q_INT64_C(49) << "0.00"
-                                    << "0,00";
-        QTest::newRow("negative") << Q_INT64_C(-12345670000) << "-1,234,567.00"
-                                  << "-1.234.567,00";
-        QTest::newRow("tiny negative shows no sign") << Q_INT64_C(-1) << "0.00"
-                                                     << "0,00";
+        // clang-format off
+        QTest::newRow("zero") << Q_INT64_C(0) << "0.00" << "0,00";
+        QTest::newRow("thousands") << Q_INT64_C(12345000) << "1,234.50" << "1.234,50";
+        QTest::newRow("half rounds away") << Q_INT64_C(50) << "0.01" << "0,01";
+        QTest::newRow("below half") << Q_INT64_C(49) << "0.00" << "0,00";
+        QTest::newRow("negative") << Q_INT64_C(-12345670000) << "-1,234,567.00" << "-1.234.567,00";
+        QTest::newRow("tiny negative shows no sign") << Q_INT64_C(-1) << "0.00" << "0,00";
+        // clang-format on
     }
     void totalPattern()
     {

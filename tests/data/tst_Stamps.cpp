@@ -22,13 +22,14 @@ private slots:
         QTest::addColumn<QVariant>("litres");
         QTest::addColumn<int>("total");
         QTest::addColumn<double>("average"); // as the database stores it
+        // clang-format off
         QTest::newRow("exact half goes to even") << QVariant(10000) << QVariant(10800) << QVariant(57.0) << 800 << 7.12;
         QTest::newRow("50 over 700") << QVariant(0) << QVariant(700) << QVariant(50.0) << 700 << 7.14;
         QTest::newRow("45 over 600") << QVariant(1000) << QVariant(1600) << QVariant(45.0) << 600 << 7.5;
         QTest::newRow("end below start") << QVariant(5000) << QVariant(4000) << QVariant(10.0) << -1000 << -1.0;
         QTest::newRow("no end reading") << QVariant(300) << QVariant() << QVariant() << -300 << 0.0;
-        QTest::newRow("32-bit wrap") << QVariant(1) << QVariant(std::numeric_limits<int>::min()) << QVariant()
-                                     << std::numeric_limits<int>::max() << 0.0;
+        QTest::newRow("32-bit wrap") << QVariant(1) << QVariant(std::numeric_limits<int>::min()) << QVariant() << std::numeric_limits<int>::max() << 0.0;
+        // clang-format on
     }
     void fuelAverage()
     {

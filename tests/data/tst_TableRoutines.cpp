@@ -72,10 +72,10 @@ private slots:
         QCOMPARE(m.kind, ShownMessage::Kind::Warning);
         QCOMPARE(m.title, QString("Error saving record!"));
         const QString time = DateTimes::toDisplayText(a.dm.TVozilo_Osnovno.dateTime("Vrijeme"));
-        QCOMPARE(m.text,
-                 "Someone already modified this record:\n\nUser: Ana\tTime:\t" + time
-                     + "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try "
-                       "again.");
+        QCOMPARE(
+            m.text,
+            "Someone already modified this record:\n\nUser: Ana\tTime:\t" + time
+                + "\n\nYou must review these changes before modifying this record!\nData is reloaded. Please try again.");
         b.ports.messages.markExamined();
         // B now shows A's values on the same vehicle, and its own change is gone.
         QCOMPARE(b.dm.TVozilo_Osnovno.integer("ID"), 1);
@@ -240,19 +240,18 @@ private slots:
         QTest::addColumn<QByteArray>("content"); // the file's: empty for no file at all
         QTest::addColumn<QString>("reason"); // part of the details below the message
         if (TestDatabase::onServer()) {
-            QTest::newRow("no server there")
-                << "postgresql:///motrino?host=/nonexistent/motrino" << QByteArray() << "/nonexistent/motrino";
-            QTest::newRow("no such database")
-                << TestDatabase::serverUrl("no_such_fleet") << QByteArray() << "\"no_such_fleet\" does not exist";
-            QTest::newRow("a database without our tables")
-                << TestDatabase::serverUrl("postgres") << QByteArray() << "Not a fleet database";
+            // clang-format off
+            QTest::newRow("no server there") << "postgresql:///motrino?host=/nonexistent/motrino" << QByteArray() << "/nonexistent/motrino";
+            QTest::newRow("no such database") << TestDatabase::serverUrl("no_such_fleet") << QByteArray() << "\"no_such_fleet\" does not exist";
+            QTest::newRow("a database without our tables") << TestDatabase::serverUrl("postgres") << QByteArray() << "Not a fleet database";
             return;
+            // clang-format on
         }
+        // clang-format off
         QTest::newRow("missing") << QString() << QByteArray() << "not found";
-        QTest::newRow("garbage") << QString()
-                                 << QByteArray("this is not a database at all, just some text\n").repeated(100)
-                                 << "Not a fleet database";
+        QTest::newRow("garbage") << QString() << QByteArray("this is not a database at all, just some text\n").repeated(100) << "Not a fleet database";
         QTest::newRow("another sqlite database") << QString() << QByteArray("sqlite") << "Not a fleet database";
+        // clang-format on
     }
     void unusableDatabaseEndsTheApplication()
     {

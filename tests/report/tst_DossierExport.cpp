@@ -208,23 +208,17 @@ void tst_DossierExport::fileName_data()
 {
     QTest::addColumn<QString>("plates");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ordinary plates keep their name") << "ZG 123-AB"
-                                                     << "ZG 123-AB.pdf";
-    QTest::newRow("empty") << ""
-                           << ".pdf";
-    QTest::newRow("slash") << "ZG/123"
-                           << "ZG_123.pdf";
-    QTest::newRow("backslash") << "ZG\\123"
-                               << "ZG_123.pdf";
-    QTest::newRow("parent folder") << "../x"
-                                   << "___x.pdf";
-    QTest::newRow("windows parent") << "..\\..\\x"
-                                    << "___.._x.pdf";
+    // clang-format off
+    QTest::newRow("ordinary plates keep their name") << "ZG 123-AB" << "ZG 123-AB.pdf";
+    QTest::newRow("empty") << "" << ".pdf";
+    QTest::newRow("slash") << "ZG/123" << "ZG_123.pdf";
+    QTest::newRow("backslash") << "ZG\\123" << "ZG_123.pdf";
+    QTest::newRow("parent folder") << "../x" << "___x.pdf";
+    QTest::newRow("windows parent") << "..\\..\\x" << "___.._x.pdf";
     QTest::newRow("NUL") << QString::fromUtf16(u"ZG\u0000123", 6) << "ZG_123.pdf";
-    QTest::newRow("reserved on shared drives") << "A:B*C?"
-                                               << "A_B_C_.pdf";
-    QTest::newRow("letters of the locale") << "ČŠ-Ž 1"
-                                           << "ČŠ-Ž 1.pdf";
+    QTest::newRow("reserved on shared drives") << "A:B*C?" << "A_B_C_.pdf";
+    QTest::newRow("letters of the locale") << "ČŠ-Ž 1" << "ČŠ-Ž 1.pdf";
+    // clang-format on
 }
 
 void tst_DossierExport::fileName()

@@ -35,8 +35,7 @@ class tst_ExpiryWarning : public QObject, protected DataModuleFixture {
     void buildFleet()
     {
         m_db->exec(QStringLiteral(
-            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Sektor, Osiguranje_Datum, "
-            "Vart_Aparat_Datum) VALUES"
+            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Sektor, Osiguranje_Datum, Vart_Aparat_Datum) VALUES"
             " (1, 'Audi', 'A4', 'ZG-100-AA', 'Prodaja', '2012-03-01 00:00:00.000', '2012-03-31 12:00:00.000'),"
             " (2, 'BMW', '320d', 'ZG-200-BB', 'Prodaja', '2012-03-31 00:00:00.000', '2012-03-01 08:30:00.000'),"
             " (3, 'Ford', 'Focus', 'ZG-300-CC', 'Prodaja', '2012-02-29 23:59:59.000', '2012-04-01 00:00:00.000'),"
@@ -146,8 +145,7 @@ private slots:
             " (2, 'BMW', '320d', 'ZG-200-BB', '2027-03-27 23:59:59.000'),"
             " (3, 'Ford', 'Focus', 'ZG-300-CC', '2027-04-30 00:00:00.000'),"
             " (4, 'Opel', 'Astra', 'ZG-400-DD', NULL);"
-            "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2026-03-28 00:00:00.000'), (2, 3, '2026-02-01 "
-            "00:00:00.000');"));
+            "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2026-03-28 00:00:00.000'), (2, 3, '2026-02-01 00:00:00.000');"));
         m_dm->openAllTables();
         const QDate first(2027, 3, 28), last(2027, 4, 30);
         QVERIFY(runExpiryWarning(*m_dm, WarningKind::Insurance, first, last));
@@ -197,15 +195,13 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("plates");
         QTest::addColumn<QString>("line");
+        // clang-format off
         QTest::newRow("longer than the width: written whole")
-            << "Mercedes-Benz"
-            << "Sprinter 316 CDI Maxi"
-            << "ZG-1234-ABCD"
+            << "Mercedes-Benz" << "Sprinter 316 CDI Maxi" << "ZG-1234-ABCD"
             << "01. Mercedes-Benz Sprinter 316 CDI Maxi ZG-1234-ABCD (01.01.2030)";
-        QTest::newRow("empty values become spaces") << ""
-                                                    << ""
-                                                    << ""
-                                                    << "01.                                         (01.01.2030)";
+        QTest::newRow("empty values become spaces")
+            << "" << "" << "" << "01.                                         (01.01.2030)";
+        // clang-format on
     }
     void longAndEmptyValuesKeepTheLayout()
     {

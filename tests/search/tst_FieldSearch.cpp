@@ -33,6 +33,7 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("currentBrand"); // after the search, which starts on BMW
 
+        // clang-format off
         QTest::newRow("user: part of the name in other case, the first in list order")
             << SearchKind::VehicleUser << "smith" << false << true << "Audi";
         QTest::newRow("user: a later vehicle") << SearchKind::VehicleUser << "SMITHSON" << false << true << "BMW";
@@ -54,13 +55,12 @@ private slots:
             << SearchKind::Plates << "" << false << false << "BMW";
         QTest::newRow("plates: the only match hidden by the filter is not found")
             << SearchKind::Plates << "ri-900-zz" << true << false << "BMW";
-        QTest::newRow("plates: found without the filter")
-            << SearchKind::Plates << "ri-900-zz" << false << true << "Volvo";
+        QTest::newRow("plates: found without the filter") << SearchKind::Plates << "ri-900-zz" << false << true << "Volvo";
         QTest::newRow("policy") << SearchKind::InsurancePolicy << "POL-2" << false << true << "BMW";
-        QTest::newRow("policy: a different value")
-            << SearchKind::InsurancePolicy << "POL-22" << false << false << "BMW";
+        QTest::newRow("policy: a different value") << SearchKind::InsurancePolicy << "POL-22" << false << false << "BMW";
         QTest::newRow("VIN") << SearchKind::Vin << "tmb3" << false << true << QString::fromUtf8("Škoda");
         QTest::newRow("contract") << SearchKind::Contract << "ug-1" << false << true << "Audi";
+        // clang-format on
     }
     void findsOneVehicle()
     {

@@ -51,12 +51,11 @@ private slots:
     void init()
     {
         createDataModule();
-        m_db->exec(
-            QStringLiteral("INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Servisni_Interval, "
-                           "Osiguranje_Datum) VALUES"
-                           " (1, 'Audi', 'A4', 'ZG-123-AB', 15000, '2012-03-20 00:00:00.000'),"
-                           " (2, 'BMW', '320d', 'ZG-555-XY', 15000, NULL);"
-                           "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2011-03-10 00:00:00.000');"));
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Vozilo_Osnovno (ID, Marka_Vozila, Tip_Vozila, Registracija, Servisni_Interval, Osiguranje_Datum) VALUES"
+            " (1, 'Audi', 'A4', 'ZG-123-AB', 15000, '2012-03-20 00:00:00.000'),"
+            " (2, 'BMW', '320d', 'ZG-555-XY', 15000, NULL);"
+            "INSERT INTO OsigPreg (ID, IDVozilo, Datum) VALUES (1, 2, '2011-03-10 00:00:00.000');"));
         m_dm->openAllTables();
         m_commands = std::make_unique<SearchCommands>(*m_dm, nullptr);
     }
@@ -71,16 +70,14 @@ private slots:
         QTest::addColumn<Command>("command");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label");
-        QTest::newRow("user") << &SearchCommands::MPretKorisnikClick << "Searching vehicle users"
-                              << "Vehicle user:";
+        // clang-format off
+        QTest::newRow("user") << &SearchCommands::MPretKorisnikClick << "Searching vehicle users" << "Vehicle user:";
         QTest::newRow("policy") << &SearchCommands::MPretOsiguranjeClick << "Searching insurance policy no."
                                 << "Insurance policy no.:";
-        QTest::newRow("plates") << &SearchCommands::MPretRegistracijaClick << "Searching reg. plates"
-                                << "Reg. plates :";
-        QTest::newRow("VIN") << &SearchCommands::MPretSasijaClick << "Searching VIN"
-                             << "VIN:";
-        QTest::newRow("contract") << &SearchCommands::MPretUgovorClick << "Searching contract"
-                                  << "Contract:";
+        QTest::newRow("plates") << &SearchCommands::MPretRegistracijaClick << "Searching reg. plates" << "Reg. plates :";
+        QTest::newRow("VIN") << &SearchCommands::MPretSasijaClick << "Searching VIN" << "VIN:";
+        QTest::newRow("contract") << &SearchCommands::MPretUgovorClick << "Searching contract" << "Contract:";
+        // clang-format on
     }
     void eachSearchCommandSetsUpTheWindow()
     {

@@ -187,8 +187,7 @@ void TestDatabase::exec(const QString& sql) const
                     server.run(
                         QStringLiteral(
                             "SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('\"%1\"', 'ID')::regclass AS s,"
-                            " (SELECT max(\"ID\") FROM \"%1\") AS m) x WHERE m > coalesce(pg_sequence_last_value(s), "
-                            "0)")
+                            " (SELECT max(\"ID\") FROM \"%1\") AS m) x WHERE m > coalesce(pg_sequence_last_value(s), 0)")
                             .arg(t.name));
         } catch (const Refused& e) {
             sqlFailed(refusal(e.reason, sql));

@@ -94,16 +94,15 @@ private slots:
     {
         QTest::addColumn<QString>("function");
         QTest::addColumn<QStringList>("report");
+        // clang-format off
         QTest::newRow("an error nobody examined")
             << "leavesAnError" << QStringList{QStringLiteral("FAIL!"), QStringLiteral("error \"Save\": Disk full")};
         QTest::newRow("what came after the examined ones")
             << "leavesAWarningAfterAnExaminedError"
-            << QStringList{QStringLiteral("FAIL!"),
-                           QStringLiteral("error \"Error\": Cannot access database! [details: locked]"),
+            << QStringList{QStringLiteral("FAIL!"), QStringLiteral("error \"Error\": Cannot access database! [details: locked]"),
                            QStringLiteral("warning \"Sign in\": Account expired")};
         QTest::newRow("examined") << "examinesWhatItProvokes" << QStringList{QStringLiteral("PASS")};
-        QTest::newRow("information and questions")
-            << "leavesOnlyInformationAndQuestions" << QStringList{QStringLiteral("PASS")};
+        QTest::newRow("information and questions") << "leavesOnlyInformationAndQuestions" << QStringList{QStringLiteral("PASS")};
         QTest::newRow("a query the engine refuses")
             << "queriesATableThatIsNotThere"
             << QStringList{QStringLiteral("FAIL!"),
@@ -113,10 +112,10 @@ private slots:
         QTest::newRow("a write the engine refuses")
             << "writesAFieldThatIsNotThere"
             << QStringList{QStringLiteral("FAIL!"),
-                           TestDatabase::onServer()
-                               ? QStringLiteral("column \"missing\" of relation \"Gume\" does not exist")
-                               : QStringLiteral("table Gume has no column named Missing"),
+                           TestDatabase::onServer() ? QStringLiteral("column \"missing\" of relation \"Gume\" does not exist")
+                                                    : QStringLiteral("table Gume has no column named Missing"),
                            QStringLiteral("in: INSERT INTO Gume (Missing) VALUES (1)")};
+        // clang-format on
     }
     void cases()
     {

@@ -330,12 +330,13 @@ void tst_LegacyImport::signsInWithTheFixturesAccounts_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("signsIn");
+    // clang-format off
     QTest::newRow("Administrator, empty password") << QStringLiteral("Administrator") << QString() << true;
     QTest::newRow("Croatian name") << QStringLiteral("Ivana Kovačić") << QStringLiteral("Flota2019") << true;
     QTest::newRow("Marko") << QStringLiteral("Marko") << QStringLiteral("marko123") << true;
     QTest::newRow("wrong password") << QStringLiteral("Marko") << QStringLiteral("Marko123") << false;
-    QTest::newRow("name without its letters")
-        << QStringLiteral("Ivana Kovacic") << QStringLiteral("Flota2019") << false;
+    QTest::newRow("name without its letters") << QStringLiteral("Ivana Kovacic") << QStringLiteral("Flota2019") << false;
+    // clang-format on
 }
 
 void tst_LegacyImport::signsInWithTheFixturesAccounts()
@@ -364,16 +365,15 @@ void tst_LegacyImport::refusesFilesItCannotRead_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QByteArray fixture = fixtureBytes();
-    QTest::newRow("text file") << QByteArray("Vrsta;Marka\nOsobno;Renault\n")
-                               << QStringLiteral("is not a Jet database");
+    // clang-format off
+    QTest::newRow("text file") << QByteArray("Vrsta;Marka\nOsobno;Renault\n") << QStringLiteral("is not a Jet database");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("is not a Jet database");
     QByteArray jet3 = fixture;
     jet3[0x14] = 0;
     QTest::newRow("Jet 3 file") << jet3 << QStringLiteral("Jet 3");
     QTest::newRow("cut off inside a page") << fixture.left(fixture.size() / 2 + 1000) << QStringLiteral("is cut off");
     // An interrupted copy that still lists its tables, cut at a page boundary.
-    QTest::newRow("cut off at a page boundary")
-        << fixture.left((fixture.size() / PageSize - 30) * PageSize) << QStringLiteral("cut off");
+    QTest::newRow("cut off at a page boundary") << fixture.left((fixture.size() / PageSize - 30) * PageSize) << QStringLiteral("cut off");
     QTest::newRow("only the first pages") << fixture.left(4 * PageSize) << QStringLiteral("cut off");
     // One byte of the page map of the tyre table (page 28 of the fixture) changed: the library
     // then walks on past the end of the file, which must end in a message, not an endless read.
@@ -388,6 +388,7 @@ void tst_LegacyImport::refusesFilesItCannotRead_data()
     const QByteArray field = QByteArray("I\0D\0V\0o\0z\0i\0l\0o\0", 16);
     renamed.replace(renamed.indexOf(field), field.size(), QByteArray("I\0D\0V\0o\0z\0i\0l\0a\0", 16));
     QTest::newRow("a field renamed") << renamed << QStringLiteral("has no field IDVozilo");
+    // clang-format on
 }
 
 void tst_LegacyImport::refusesFilesItCannotRead()
@@ -541,21 +542,13 @@ void tst_LegacyImport::decodesText_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two bytes a character") << QByteArray("\x0c\x01"
-                                                         "a\0",
-                                                         4)
-                                           << QStringLiteral("Ča");
-    QTest::newRow("compressed") << QByteArray("\xff\xfe"
-                                              "Clio",
-                                              6)
-                                << QStringLiteral("Clio");
-    QTest::newRow("compressed with a two-byte run") << QByteArray("\xff\xfe"
-                                                                  "Ko\0\x0d\x01\0vi",
-                                                                  10)
-                                                    << QStringLiteral("Kočvi");
+    // clang-format off
+    QTest::newRow("two bytes a character") << QByteArray("\x0c\x01" "a\0", 4) << QStringLiteral("Ča");
+    QTest::newRow("compressed") << QByteArray("\xff\xfe" "Clio", 6) << QStringLiteral("Clio");
+    QTest::newRow("compressed with a two-byte run") << QByteArray("\xff\xfe" "Ko\0\x0d\x01\0vi", 10) << QStringLiteral("Kočvi");
     QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("outside the Basic Multilingual Plane")
-        << QByteArray("\x3d\xd8\x97\xde", 4) << QString::fromUtf8("\xF0\x9F\x9A\x97");
+    QTest::newRow("outside the Basic Multilingual Plane") << QByteArray("\x3d\xd8\x97\xde", 4) << QString::fromUtf8("\xF0\x9F\x9A\x97");
+    // clang-format on
 }
 
 void tst_LegacyImport::decodesText()
@@ -570,17 +563,17 @@ void tst_LegacyImport::decodesDates_data()
 {
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("value"); // empty: no date
+    // clang-format off
     QTest::newRow("day zero") << 0.0 << QStringLiteral("1899-12-30 00:00:00.000");
     QTest::newRow("milliseconds") << 45000.5 + 0.001 / 86400.0 << QStringLiteral("2023-03-15 12:00:00.001");
     QTest::newRow("before day zero, time counts forward") << -1.25 << QStringLiteral("1899-12-29 06:00:00.000");
     QTest::newRow("first day of 1899") << -363.75 << QStringLiteral("1899-01-01 18:00:00.000");
-    QTest::newRow("last millisecond of a day")
-        << 2.0 + 86399999.0 / 86400000.0 << QStringLiteral("1900-01-01 23:59:59.999");
-    QTest::newRow("a hair before midnight becomes midnight")
-        << 2.0 + (86400000.0 - 0.2) / 86400000.0 << QStringLiteral("1900-01-02 00:00:00.000");
+    QTest::newRow("last millisecond of a day") << 2.0 + 86399999.0 / 86400000.0 << QStringLiteral("1900-01-01 23:59:59.999");
+    QTest::newRow("a hair before midnight becomes midnight") << 2.0 + (86400000.0 - 0.2) / 86400000.0 << QStringLiteral("1900-01-02 00:00:00.000");
     QTest::newRow("last day") << 2958465.0 + 0.5 << QStringLiteral("9999-12-31 12:00:00.000");
     QTest::newRow("after the last day") << 2958466.5 << QString();
     QTest::newRow("not a number") << std::nan("") << QString();
+    // clang-format on
 }
 
 void tst_LegacyImport::decodesDates()

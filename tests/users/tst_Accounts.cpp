@@ -92,9 +92,10 @@ void tst_Accounts::deleteAsksAndRefusesAdministrator_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QStringList>("messages");
     const QString question = QStringLiteral("Are you sure you want to delete this user?");
+    // clang-format off
     QTest::newRow("no") << false << QStringList{question};
-    QTest::newRow("yes") << true
-                         << QStringList{question, QStringLiteral("User account \"Administrator\" cannot be deleted!")};
+    QTest::newRow("yes") << true << QStringList{question, QStringLiteral("User account \"Administrator\" cannot be deleted!")};
+    // clang-format on
 }
 
 void tst_Accounts::deleteAsksAndRefusesAdministrator()

@@ -453,11 +453,12 @@ void tst_UserAdministration::passwordOutsideTheCodePageRefused_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("cyrillic") << QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c")
-                              << QStringLiteral("\u043f \u0430 \u0440 \u043e \u043b \u044c");
+    // clang-format off
+    QTest::newRow("cyrillic") << QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c") << QStringLiteral("\u043f \u0430 \u0440 \u043e \u043b \u044c");
     QTest::newRow("greek among latin") << QStringLiteral("ab\u03a9\u03a9c") << QStringLiteral("\u03a9");
     QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F600") << QStringLiteral("\U0001F600");
     QTest::newRow("central european") << QStringLiteral("\u010d\u0107\u0111\u0161\u017e \u00e4\u20ac!") << QString();
+    // clang-format on
 }
 
 void tst_UserAdministration::passwordOutsideTheCodePageRefused()

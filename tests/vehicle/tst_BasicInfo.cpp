@@ -115,10 +115,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("textStart");
+        // clang-format off
         QTest::newRow("missing") << QStringLiteral("missing.bmp") << QByteArray() << QStringLiteral("Cannot open file");
-        QTest::newRow("not a picture") << QStringLiteral("notes.bmp") << QByteArray("BM but only text")
-                                       << QStringLiteral("The file");
+        QTest::newRow("not a picture") << QStringLiteral("notes.bmp") << QByteArray("BM but only text") << QStringLiteral("The file");
         QTest::newRow("empty file") << QStringLiteral("empty.bmp") << QByteArray("") << QStringLiteral("The file");
+        // clang-format on
     }
     void badPictureFileChangesNothing()
     {

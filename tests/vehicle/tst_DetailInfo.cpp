@@ -62,24 +62,14 @@ private slots:
         QTest::addColumn<bool>("hideFiat");
         QTest::addColumn<QString>("plates"); // vehicle current afterwards
         QTest::addColumn<QString>("rowOrder"); // order number of the row current afterwards; empty: no result
-        QTest::newRow("other case") << "Broj_Narudzbe"
-                                    << "ab-12" << false << "ZG-2"
-                                    << "AB-12";
-        QTest::newRow("no partial match") << "Broj_Narudzbe"
-                                          << "AB-1" << false << "ZG-3"
-                                          << "";
-        QTest::newRow("leading blank") << "Broj_Narudzbe"
-                                       << " AB-12" << false << "ZG-3"
-                                       << "";
-        QTest::newRow("empty text finds an empty field") << "Broj_Racuna"
-                                                         << "" << false << "ZG-2"
-                                                         << "X-1";
-        QTest::newRow("filtered-out vehicle not searched") << "Broj_Narudzbe"
-                                                           << "AB-12" << true << "ZG-3"
-                                                           << "AB-12";
-        QTest::newRow("only vehicle hidden") << "Broj_Narudzbe"
-                                             << "X-1" << true << "ZG-3"
-                                             << "";
+        // clang-format off
+        QTest::newRow("other case") << "Broj_Narudzbe" << "ab-12" << false << "ZG-2" << "AB-12";
+        QTest::newRow("no partial match") << "Broj_Narudzbe" << "AB-1" << false << "ZG-3" << "";
+        QTest::newRow("leading blank") << "Broj_Narudzbe" << " AB-12" << false << "ZG-3" << "";
+        QTest::newRow("empty text finds an empty field") << "Broj_Racuna" << "" << false << "ZG-2" << "X-1";
+        QTest::newRow("filtered-out vehicle not searched") << "Broj_Narudzbe" << "AB-12" << true << "ZG-3" << "AB-12";
+        QTest::newRow("only vehicle hidden") << "Broj_Narudzbe" << "X-1" << true << "ZG-3" << "";
+        // clang-format on
     }
     void searchWalksTheFleetInListOrder()
     {
@@ -143,11 +133,12 @@ private slots:
         const int id = addVehicle(*m_db, QStringLiteral("AAA"), QStringLiteral("1"), QStringLiteral("T-1"));
         int day = 1;
         for (const QString& a : amounts)
-            m_db->exec(QStringLiteral("INSERT INTO Odrzavanje (IDVozilo, Datum_Servisa, Iznos) VALUES (%1, "
-                                      "'2024-01-0%2 00:00:00.000', %3)")
-                           .arg(id)
-                           .arg(day++)
-                           .arg(a));
+            m_db->exec(
+                QStringLiteral(
+                    "INSERT INTO Odrzavanje (IDVozilo, Datum_Servisa, Iznos) VALUES (%1, '2024-01-0%2 00:00:00.000', %3)")
+                    .arg(id)
+                    .arg(day++)
+                    .arg(a));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_dm->openAllTables();
         QCOMPARE(m_dm->TVozilo_Osnovno.text(QStringLiteral("Registracija")), QStringLiteral("T-1"));
@@ -404,26 +395,13 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("example");
         QTest::addColumn<QString>("corrected");
-        QTest::newRow("date") << 1 << "Odrzavanje" << 1 << "31.02.2026"
-                              << "\"Service (date)\""
-                              << "2026-12-31"
-                              << "28.02.2026";
-        QTest::newRow("km") << 0 << "Gume" << 3 << "12abc"
-                            << "\"Fitting (km/mil)\""
-                            << "125000"
-                            << "12000";
-        QTest::newRow("instalment") << 3 << "Leasing" << 0 << "abc"
-                                    << "\"Installment\""
-                                    << "125000"
-                                    << "3";
-        QTest::newRow("fuel") << 4 << "Kilometri" << 4 << "nan"
-                              << "\"Fuel (lit/gal)\""
-                              << "12,5"
-                              << "12,5";
-        QTest::newRow("cost") << 2 << "Popravci" << 4 << "1.23,5"
-                              << "\"Cost ($, \u20AC...)\""
-                              << "1.234,50"
-                              << "1.234,50";
+        // clang-format off
+        QTest::newRow("date") << 1 << "Odrzavanje" << 1 << "31.02.2026" << "\"Service (date)\"" << "2026-12-31" << "28.02.2026";
+        QTest::newRow("km") << 0 << "Gume" << 3 << "12abc" << "\"Fitting (km/mil)\"" << "125000" << "12000";
+        QTest::newRow("instalment") << 3 << "Leasing" << 0 << "abc" << "\"Installment\"" << "125000" << "3";
+        QTest::newRow("fuel") << 4 << "Kilometri" << 4 << "nan" << "\"Fuel (lit/gal)\"" << "12,5" << "12,5";
+        QTest::newRow("cost") << 2 << "Popravci" << 4 << "1.23,5" << "\"Cost ($, \u20AC...)\"" << "1.234,50" << "1.234,50";
+        // clang-format on
     }
     void refusedCellKeepsWhatWasTyped()
     {

@@ -19,8 +19,8 @@ private slots:
         createDataModule();
         m_audi = addVehicle(*m_db, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("ZG-1"));
         m_fiat = addVehicle(*m_db, QStringLiteral("Fiat"), QStringLiteral("Punto"), QStringLiteral("ZG-2"));
-        m_db->exec(QStringLiteral("INSERT INTO Administracija (KorisnikX, Lozinka, VoziloOsnovno) VALUES ('admin', "
-                                  "'x', 0), ('ana', 'x', 1), ('Ivo', 'x', 0)"));
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Administracija (KorisnikX, Lozinka, VoziloOsnovno) VALUES ('admin', 'x', 0), ('ana', 'x', 1), ('Ivo', 'x', 0)"));
         m_dm->SignedInUser = QStringLiteral("ana");
         m_dm->StartDirectory = m_db->dir();
         m_dm->openAllTables();

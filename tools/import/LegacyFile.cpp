@@ -147,9 +147,10 @@ LegacyFile::LegacyFile(const QString& path)
     const QByteArray head = file.read(0x20);
     if (head.size() < 0x15 || head.mid(4, 15) != "Standard Jet DB") {
         if (head.mid(4, 15) == "Standard ACE DB")
-            throw ImportError(QStringLiteral("%1 is an Access 2007 or later database (.accdb); only Jet 4 files "
-                                             "(Access 2000-2003) can be imported.")
-                                  .arg(path));
+            throw ImportError(
+                QStringLiteral(
+                    "%1 is an Access 2007 or later database (.accdb); only Jet 4 files (Access 2000-2003) can be imported.")
+                    .arg(path));
         throw ImportError(
             QStringLiteral("%1 is not a Jet database: it does not start with a Jet file header.").arg(path));
     }
