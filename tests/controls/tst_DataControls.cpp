@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace VehicleFixture;
@@ -159,6 +160,37 @@ private slots:
         v.post();
         QCOMPARE(until.text(), FieldText::dateText(QDate(2027, 12, 31)));
         QCOMPARE(m_ports->messages.shown.size(), 1);
+    }
+
+    // Leaving a box whose text was refused brings the focus back to it once
+    // the message is closed, so the user corrects the text where it stands.
+    void refusedBoxTakesTheFocusBack()
+    {
+        Dataset& v = m_dm->TVozilo_Osnovno;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* power = new DBEdit(v, QStringLiteral("Snaga"), &window);
+        auto* until = new DBDateEdit(v, QStringLiteral("Osiguranje_Datum"), &window);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(power);
+        layout->addWidget(until);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (QLineEdit* box : {static_cast<QLineEdit*>(power), static_cast<QLineEdit*>(until)}) {
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            QTest::keyClicks(box, QStringLiteral("12abc"));
+            other->setFocus();
+            QTRY_VERIFY2(box->hasFocus(), qPrintable(box->metaObject()->className()));
+            QCOMPARE(box->text(), QStringLiteral("12abc"));
+            QCOMPARE(m_ports->messages.shown.size(), 1);
+            m_ports->messages.markExamined();
+            m_ports->messages.shown.clear();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
     }
 
     void dateEditCanBeEmptied()
